@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick
   librsvg2-bin icnsutils icoutils binutils-mingw-w64-x86-64
   chromium nodejs npm
+  libcpp-httplib-dev
 )
 missing=()
 for p in "${packages[@]}"; do
