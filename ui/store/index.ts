@@ -1,0 +1,2 @@
+export { STORAGE_KEY, useAppStore } from './appStore';
+export type { AppState } from './appStore';
