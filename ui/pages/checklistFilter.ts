@@ -1,7 +1,4 @@
-export interface DatePeriod {
-  start: string;
-  end: string;
-}
+import type { DateRange } from '../check_items';
 
 export interface FilterableRecord {
   check_date: string;
@@ -12,7 +9,7 @@ export interface FilterableRecord {
 
 // Dates are YYYY-MM-DD texts, so text order is calendar order. With either
 // bound cleared the period means "any date", not "open on one side".
-function inPeriod(record: FilterableRecord, period: DatePeriod): boolean {
+function inPeriod(record: FilterableRecord, period: DateRange): boolean {
   if (period.start === '' || period.end === '') return true;
   return period.start <= record.check_date && record.check_date <= period.end;
 }
@@ -27,7 +24,7 @@ function matchesSearch(record: FilterableRecord, needle: string): boolean {
 
 export function filterChecklists<T extends FilterableRecord>(
   records: readonly T[],
-  period: DatePeriod,
+  period: DateRange,
   search: string,
 ): T[] {
   const needle = search.toLowerCase();

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { defectRate, defectRows, shareOf, totalDefects } from './defect_figures';
+import { defectRate, defectRows, shareOf, totalDefects } from './defectFigures';
 
 const KEYS = ['water_intake', 'bowel_status', 'ankle_exercise', 'stockings_wear', 'pneumatic_therapy', 'health_education', 'anticoagulant', 'knowledge_lack'];
 const zero = Object.fromEntries(KEYS.map((key) => [key, 0]));

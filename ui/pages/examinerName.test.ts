@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { examinerNameError, examinerQuestion, normaliseExaminerName } from './examiner_name';
+import { examinerNameError, examinerQuestion, normaliseExaminerName } from './examinerName';
 
 test.each([
   { why: 'blanks around a name are removed', typed: '  王芳 ', name: '王芳' },

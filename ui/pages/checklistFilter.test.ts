@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { filterChecklists, recordsOfPatient } from './checklist_filter';
+import { filterChecklists, recordsOfPatient } from './checklistFilter';
 
 const record = (check_id: number, check_date: string, patient_name = '张三', admission_no = 'ZY001', examiner = '林越') => ({
   check_id,
