@@ -1,11 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './index.css';
+import { App } from './pages/App';
 
-function App() {
-  return <h1>Halvorn</h1>;
-}
-
+// The store module restores the current examiner while these imports initialise, before the first draw.
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <App />

@@ -1,0 +1,24 @@
+import type { ComponentType } from 'react';
+import { Home } from './Home';
+
+// Pages still being built show nothing; each becomes an import of its own file.
+const Nothing: ComponentType = () => null;
+const ChecklistEntry = Nothing;
+const ChecklistHistory = Nothing;
+const PatientList = Nothing;
+const Statistics = Nothing;
+const ExaminerManagement = Nothing;
+
+const PAGES: Record<string, ComponentType> = {
+  home: Home,
+  'checklist-entry': ChecklistEntry,
+  'checklist-history': ChecklistHistory,
+  patients: PatientList,
+  statistics: Statistics,
+  examiners: ExaminerManagement,
+};
+
+// Any identifier without a page shows the home dashboard.
+export function pageFor(view: string): ComponentType {
+  return Object.hasOwn(PAGES, view) ? PAGES[view] : Home;
+}
