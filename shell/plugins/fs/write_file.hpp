@@ -1,0 +1,11 @@
+// "plugin:fs|write_file": the bytes of the call into a file the user chose.
+#pragma once
+
+#include "shell/core/request.hpp"
+#include "shell/plugins/fs/allowed_files.hpp"
+
+namespace shell {
+
+Response write_file(const Request& request, const AllowedFiles& files);
+
+}  // namespace shell
