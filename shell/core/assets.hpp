@@ -24,9 +24,15 @@ struct Document {
 };
 
 // The lookup of the window shell: trailing "/" removed, percent-decoded,
-// candidate chain, decompressed anew for every request.
+// candidate chain, decompressed anew for every request. `request_path` is the
+// URI's path without query or fragment. Nothing only when no candidate, not
+// even "index.html", is stored and decompresses.
 std::optional<Document> lookup_document(const AssetTable& table,
                                         std::string_view request_path);
+
+// "text/html", "text/javascript", "text/css", "image/svg+xml" by extension;
+// anything else "application/octet-stream".
+std::string content_type_for(std::string_view path);
 
 // Generated at build time from dist/ (tools/embed_assets).
 AssetTable embedded_assets();
