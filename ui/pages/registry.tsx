@@ -1,11 +1,11 @@
 import type { ComponentType } from 'react';
 import { Home } from './Home';
+import { ChecklistEntry } from './ChecklistEntry';
+import { PatientList } from './PatientList';
 
 // Pages still being built show nothing; each becomes an import of its own file.
 const Nothing: ComponentType = () => null;
-const ChecklistEntry = Nothing;
 const ChecklistHistory = Nothing;
-const PatientList = Nothing;
 const Statistics = Nothing;
 const ExaminerManagement = Nothing;
 
