@@ -1,0 +1,100 @@
+// The headless host of the browser tests: the application's router, grants,
+// bridges and documents over HTTP on 127.0.0.1, with scripted dialogs.
+//   testhost [--port N]    prints "LISTENING <port>" once it accepts calls;
+//   ends on SIGTERM/SIGINT or when its standard input closes.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "shell/core/router.hpp"
+#include "shell/page/scripts.hpp"
+#include "tests/testhost/host_routes.hpp"
+#include "tests/testhost/host_setup.hpp"
+
+namespace {
+
+// The page scripts exactly as the shell installs them: invoke first, then
+// each bridge's script in registration order.
+std::string page_scripts(const std::vector<shell::Plugin>& plugins) {
+  std::string text(shell::invoke_script());
+  for (const auto& plugin : plugins) {
+    if (plugin.page_script.empty()) continue;
+    text += "\n;\n";
+    text += plugin.page_script;
+  }
+  return text;
+}
+
+int requested_port(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--port") == 0) return std::stoi(argv[i + 1]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Signals are taken by one watcher thread; every other thread blocks them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  testhost::TestScript script;
+  shell::Context context = testhost::application_context();
+  auto plugins = testhost::application_plugins(script);
+  for (auto& plugin : plugins) {
+    if (plugin.setup) plugin.setup(context.config);
+  }
+  const std::string scripts = page_scripts(plugins);
+  shell::Router router(std::move(plugins), context.grants);
+
+  testhost::HostIdentity identity;
+  testhost::HostParts parts{router, context.assets, scripts, script, identity};
+  httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_payload_max_length(std::size_t{1} << 30);
+  testhost::add_channel_routes(server, parts);
+  testhost::add_test_routes(server, script);
+  testhost::add_document_routes(server, parts);
+
+  const int wanted = requested_port(argc, argv);
+  const int port = wanted > 0 ? (server.bind_to_port("127.0.0.1", wanted) ? wanted : -1)
+                              : server.bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    std::cerr << "testhost: cannot listen on 127.0.0.1:" << wanted << "\n";
+    return 1;
+  }
+  identity.host = "127.0.0.1:" + std::to_string(port);
+  identity.origin = "http://" + identity.host;
+
+  std::thread signal_watcher([&] {
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    server.stop();
+  });
+  signal_watcher.detach();
+  // The harness holds our standard input; when it goes away, so do we.
+  std::thread parent_watcher([&] {
+    char buffer[256];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    server.stop();
+  });
+  parent_watcher.detach();
+
+  std::cout << "LISTENING " << port << std::endl;
+  server.listen_after_bind();
+
+  script.dialogs->close();
+  router.shutdown();
+  return 0;
+}
