@@ -2,12 +2,9 @@ import type { ComponentType } from 'react';
 import { Home } from './Home';
 import { ChecklistEntry } from './ChecklistEntry';
 import { PatientList } from './PatientList';
-
-// Pages still being built show nothing; each becomes an import of its own file.
-const Nothing: ComponentType = () => null;
-const ChecklistHistory = Nothing;
-const Statistics = Nothing;
-const ExaminerManagement = Nothing;
+import { ChecklistHistory } from './ChecklistHistory';
+import { Statistics } from './Statistics';
+import { ExaminerManagement } from './ExaminerManagement';
 
 const PAGES: Record<string, ComponentType> = {
   home: Home,
