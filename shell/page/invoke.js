@@ -1,0 +1,169 @@
+// The page's one way into the host: window.__SHELL__.invoke(command, args, options).
+// Installed at document start, before any of the page's own scripts.
+(function () {
+  'use strict';
+  if (window.__SHELL__ && typeof window.__SHELL__.invoke === 'function') return;
+
+  const POLL_MS = 50;
+  let useFallback = false;
+  const waiting = [];
+  let pollTimer = null;
+
+  function fallbackHandler() {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    return handlers && handlers.ipc ? handlers.ipc : null;
+  }
+
+  function channelAvailable() {
+    return useFallback ? fallbackHandler() !== null : typeof window.fetch === 'function';
+  }
+
+  function isBytes(value) {
+    return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  }
+
+  function asUint8(value) {
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  }
+
+  // Maps become objects and byte containers lists of numbers; JSON.stringify
+  // itself drops undefined members and turns undefined list elements into null.
+  function jsonReplacer(_key, value) {
+    if (value instanceof Map) return Object.fromEntries(value);
+    if (value instanceof ArrayBuffer || value instanceof DataView) return Array.from(asUint8(value));
+    if (ArrayBuffer.isView(value)) return Array.from(value);
+    return value;
+  }
+
+  function encodeBody(args) {
+    if (isBytes(args)) return { contentType: 'application/octet-stream', bytes: asUint8(args) };
+    const text = JSON.stringify(args === undefined ? {} : args, jsonReplacer);
+    return { contentType: 'application/json', text: text === undefined ? '{}' : text };
+  }
+
+  function isJson(contentType) {
+    return /^application\/json\b/i.test(contentType || '');
+  }
+
+  function isText(contentType) {
+    return /^text\//i.test(contentType || '');
+  }
+
+  function bytesToBase64(bytes) {
+    let binary = '';
+    const chunk = 0x8000;
+    for (let i = 0; i < bytes.length; i += chunk) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + chunk));
+    }
+    return btoa(binary);
+  }
+
+  function base64ToBuffer(text) {
+    const binary = atob(text || '');
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes.buffer;
+  }
+
+  function settle(ok, value) {
+    if (ok) return value;
+    throw value;
+  }
+
+  // Request channel: a same-origin POST to /ipc/<command>. Answers null when
+  // the call could not be delivered (fetch itself rejected).
+  async function sendByRequest(call) {
+    const url = location.protocol + '//' + location.host + '/ipc/' + encodeURIComponent(call.command);
+    const headers = Object.assign({}, call.headers, { 'Content-Type': call.body.contentType });
+    // Built first so that a header the browser refuses rejects the call
+    // instead of passing for a broken channel.
+    const request = new Request(url, {
+      method: 'POST',
+      headers,
+      body: call.body.bytes !== undefined ? call.body.bytes : call.body.text,
+    });
+    let response;
+    try {
+      response = await window.fetch(request);
+    } catch (error) {
+      return { delivered: false, error };
+    }
+    const ok = response.headers.get('Invoke-Status') === 'ok';
+    const contentType = response.headers.get('Content-Type') || '';
+    let value;
+    if (isJson(contentType)) value = await response.json();
+    else if (isText(contentType)) value = await response.text();
+    else value = await response.arrayBuffer();
+    return { delivered: true, ok, value };
+  }
+
+  // Fallback channel: a posted message whose reply carries the answer.
+  async function sendByMessage(call) {
+    const message = {
+      command: call.command,
+      headers: call.headers,
+      contentType: call.body.contentType,
+      body: call.body.bytes !== undefined ? bytesToBase64(call.body.bytes) : call.body.text,
+    };
+    const reply = await fallbackHandler().postMessage(message);
+    const contentType = reply.contentType || '';
+    let value;
+    if (isJson(contentType)) value = JSON.parse(reply.body);
+    else if (isText(contentType)) value = reply.body;
+    else value = base64ToBuffer(reply.body);
+    return { ok: reply.ok === true, value };
+  }
+
+  async function deliver(call) {
+    if (!useFallback) {
+      const answer = await sendByRequest(call);
+      if (answer.delivered) return settle(answer.ok, answer.value);
+      // Not delivered: this call and every later one take the fallback,
+      // where there is one.
+      if (fallbackHandler() === null) throw answer.error;
+      useFallback = true;
+    }
+    const answer = await sendByMessage(call);
+    return settle(answer.ok, answer.value);
+  }
+
+  function start(call) {
+    deliver(call).then(call.resolve, call.reject);
+  }
+
+  function flushWaiting() {
+    while (waiting.length > 0 && channelAvailable()) start(waiting.shift());
+    if (waiting.length === 0 && pollTimer !== null) {
+      clearInterval(pollTimer);
+      pollTimer = null;
+    }
+  }
+
+  function invoke(command, args = {}, options = {}) {
+    return new Promise((resolve, reject) => {
+      let body;
+      try {
+        body = encodeBody(args);
+      } catch (error) {
+        reject(error);
+        return;
+      }
+      const headers = Object.assign({}, (options && options.headers) || {});
+      const call = { command: String(command), body, headers, resolve, reject };
+      if (waiting.length === 0 && channelAvailable()) {
+        start(call);
+        return;
+      }
+      waiting.push(call);
+      if (pollTimer === null) pollTimer = setInterval(flushWaiting, POLL_MS);
+    });
+  }
+
+  Object.defineProperty(window, '__SHELL__', {
+    value: Object.freeze({ invoke }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
