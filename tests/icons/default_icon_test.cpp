@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "icons/default_icon.hpp"
@@ -39,6 +40,8 @@ struct Probe {
   std::uint32_t x, y;
   Kind kind;
 };
+
+void PrintTo(const Probe& p, std::ostream* os) { *os << p.where; }
 
 class DefaultIconPixel : public DefaultIcon, public testing::WithParamInterface<Probe> {};
 
