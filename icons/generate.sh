@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Renders icon.svg into the committed PNG, ICO and ICNS files beside it.
-# Needs librsvg2-bin (rsvg-convert), icoutils (icotool), icnsutils (png2icns) and file.
+# Needs librsvg2-bin (rsvg-convert), icoutils (icotool) and icnsutils (png2icns).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 render() {  # size output
   rsvg-convert --width "$1" --height "$1" --format png icon.svg --output "$2"
-  # Windows and the window icon expect plain 8-bit RGBA without interlacing.
-  file "$2" | grep -q "$1 x $1, 8-bit/color RGBA, non-interlaced" \
+  # Windows and the window icon expect plain 8-bit RGBA without interlacing:
+  # IHDR width, height, depth 8, colour type 6, compression, filter, interlace 0.
+  local ihdr
+  ihdr=$(od -An -tx1 -j12 -N17 "$2" | tr -d ' \n')
+  [[ $ihdr == $(printf '49484452%08x%08x0806000000' "$1" "$1") ]] \
     || { echo "generate.sh: $2 is not $1x$1 8-bit RGBA non-interlaced" >&2; exit 1; }
 }
 
