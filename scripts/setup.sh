@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config ninja-build
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev
+  libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev libpng-dev
   xvfb xauth xdotool x11-utils openbox imagemagick
   librsvg2-bin icnsutils icoutils binutils-mingw-w64-x86-64
   chromium nodejs npm
