@@ -1,0 +1,147 @@
+#include "shell/plugins/sql/bridge.hpp"
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <system_error>
+
+#include "shell/plugins/sql/binding.hpp"
+#include "shell/plugins/sql/data_dir.hpp"
+#include "shell/plugins/sql/migrator.hpp"
+#include "shell/plugins/sql/row_writer.hpp"
+#include "shell/plugins/sql/sql_error.hpp"
+#include "shell/plugins/sql/statement.hpp"
+
+namespace shell::sql {
+
+namespace {
+
+// A pool connection never creates the file. A file the engine can only read
+// or that is no database fails here, before any migration touches it.
+std::unique_ptr<Connection> connect_existing(const std::filesystem::path& file) {
+  auto connection = std::make_unique<Connection>(file, Connection::Mode::open_existing);
+  connection->exec("SELECT count(*) FROM sqlite_schema");
+  if (sqlite3_db_readonly(connection->handle(), "main") == 1) {
+    throw SqlError(engine_error_text(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY)));
+  }
+  return connection;
+}
+
+// Overlapping first loads would otherwise both switch the new file to WAL,
+// and one of them would find it locked by the other.
+std::mutex creation_mutex;
+
+void create_database_file(const std::filesystem::path& file) {
+  std::lock_guard lock(creation_mutex);
+  std::error_code error;
+  if (std::filesystem::exists(file, error) && !error) return;
+  Connection creating(file, Connection::Mode::create);
+}
+
+}  // namespace
+
+SqlBridge::SqlBridge(std::map<std::string, std::vector<Migration>> pending, PoolOptions options)
+    : options_(options), pending_(std::move(pending)) {}
+
+void SqlBridge::set_identifier(std::string identifier) {
+  std::lock_guard lock(identifier_mutex_);
+  identifier_ = std::move(identifier);
+}
+
+std::filesystem::path SqlBridge::database_file(const std::string& url) const {
+  const auto colon = url.find(':');
+  if (colon == std::string::npos || url.compare(0, colon, "sqlite") != 0) {
+    throw SqlError("invalid connection url: " + url);
+  }
+  std::string identifier;
+  {
+    std::lock_guard lock(identifier_mutex_);
+    identifier = identifier_;
+  }
+  const auto config = user_config_dir();
+  if (!config) throw SqlError("无法确定用户配置目录（HOME 未设置）");
+  if (identifier.empty()) throw SqlError("数据库目录未设置：缺少应用标识");
+  const std::filesystem::path dir = *config / identifier;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) throw SqlError("无法创建数据目录 " + dir.string() + "：" + error.message());
+  return dir / url.substr(colon + 1);
+}
+
+std::string SqlBridge::load(const std::string& url) {
+  const std::filesystem::path file = database_file(url);
+  create_database_file(file);
+  std::shared_ptr<Pool> pool = Pool::open([file] { return connect_existing(file); }, options_);
+  {
+    std::lock_guard registry(registry_mutex_);
+    const auto entry = pending_.find(url);
+    if (entry != pending_.end()) {
+      const std::vector<Migration> migrations = std::move(entry->second);
+      pending_.erase(entry);
+      try {
+        run_migrations(*pool, migrations);
+      } catch (...) {
+        pool->close();
+        throw;
+      }
+    }
+  }
+  std::shared_ptr<Pool> replaced;
+  {
+    std::lock_guard lock(pools_mutex_);
+    replaced = std::exchange(pools_[url], pool);
+  }
+  if (replaced) replaced->close();
+  return url;
+}
+
+std::shared_ptr<Pool> SqlBridge::pool_for(const std::string& url) const {
+  std::lock_guard lock(pools_mutex_);
+  const auto found = pools_.find(url);
+  if (found == pools_.end()) throw SqlError("database " + url + " not loaded");
+  return found->second;
+}
+
+std::string SqlBridge::select(const std::string& url, const std::string& query,
+                              const nlohmann::json& values) {
+  const std::shared_ptr<Pool> pool = pool_for(url);
+  const Pool::Lease connection = pool->acquire();
+  Statement statement(connection->handle(), query);
+  bind_values(statement, values);
+  return select_rows_json(statement);
+}
+
+ExecuteResult SqlBridge::execute(const std::string& url, const std::string& query,
+                                 const nlohmann::json& values) {
+  const std::shared_ptr<Pool> pool = pool_for(url);
+  const Pool::Lease connection = pool->acquire();
+  Statement statement(connection->handle(), query);
+  bind_values(statement, values);
+  while (statement.step()) {
+  }
+  return ExecuteResult{sqlite3_changes64(connection->handle()),
+                       sqlite3_last_insert_rowid(connection->handle())};
+}
+
+void SqlBridge::close(const std::string& url) {
+  std::shared_ptr<Pool> pool;
+  {
+    std::lock_guard lock(pools_mutex_);
+    const auto found = pools_.find(url);
+    if (found == pools_.end()) throw SqlError("database " + url + " not loaded");
+    pool = std::move(found->second);
+    pools_.erase(found);
+  }
+  pool->close();
+}
+
+void SqlBridge::close_all() {
+  std::map<std::string, std::shared_ptr<Pool>> pools;
+  {
+    std::lock_guard lock(pools_mutex_);
+    pools.swap(pools_);
+  }
+  for (auto& [url, pool] : pools) pool->close();
+}
+
+}  // namespace shell::sql
