@@ -25,15 +25,18 @@
  *   browser profile kept with app.close({ keepProfile: true }).
  * - openApp(host, { path: '/__test/blank' }) gives an empty page with the
  *   page scripts, for tests of the bridges without the application.
+ * - withApp() does start and stop for a whole test file (beforeAll/afterAll).
  * The host binary comes from QB_TESTHOST (Makefile: test-e2e).
  */
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 
 export interface Host {
   url: string; // "http://127.0.0.1:PORT"
@@ -150,7 +153,7 @@ export async function startHost(options: StartOptions = {}): Promise<Host> {
   };
   await mkdir(env.XDG_CONFIG_HOME, { recursive: true });
   await mkdir(env.XDG_DATA_HOME, { recursive: true });
-  const args = options.port ? ['--port', String(options.port)] : [];
+  const args = ['--exit-with-stdin', ...(options.port ? ['--port', String(options.port)] : [])];
   const child = spawn(testhostPath(), args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr!.on('data', (chunk: Buffer) => {
@@ -204,7 +207,7 @@ const FALLBACK_STAND_IN = `(() => {
 export async function openApp(host: Host, options: AppOptions = {}): Promise<App> {
   const ownsProfile = options.userDataDir === undefined;
   const userDataDir = options.userDataDir ?? (await mkdtemp(join(tmpdir(), 'qb-profile-')));
-  const scripts = await (await fetch(`${host.url}/__scripts.js`)).text();
+  const scripts = await hostRequest(host, 'GET', '/__scripts.js');
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
     headless: true,
@@ -241,19 +244,38 @@ export async function openApp(host: Host, options: AppOptions = {}): Promise<App
   }
 }
 
-async function control(host: Host, path: string, body: unknown): Promise<void> {
-  const response = await fetch(`${host.url}/__test/${path}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(body),
+// Controls go over connections that close after each call, so that no idle
+// keep-alive connection holds up the host's exit.
+function hostRequest(host: Host, method: 'GET' | 'POST', path: string, body?: unknown): Promise<string> {
+  return new Promise((done, fail) => {
+    const text = body === undefined ? undefined : JSON.stringify(body);
+    const request = httpRequest(
+      `${host.url}${path}`,
+      {
+        method,
+        agent: false,
+        headers: text === undefined ? {} : { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text) },
+      },
+      (response) => {
+        let answer = '';
+        response.setEncoding('utf8');
+        response.on('data', (chunk: string) => (answer += chunk));
+        response.on('end', () =>
+          response.statusCode === 200 ? done(answer) : fail(new Error(`testhost ${path}: ${answer}`)),
+        );
+      },
+    );
+    request.on('error', fail);
+    request.end(text);
   });
-  if (!response.ok) throw new Error(`testhost /__test/${path}: ${await response.text()}`);
+}
+
+async function control(host: Host, path: string, body: unknown): Promise<void> {
+  await hostRequest(host, 'POST', `/__test/${path}`, body);
 }
 
 async function readBack<T>(host: Host, path: string): Promise<T> {
-  const response = await fetch(`${host.url}/__test/${path}`);
-  if (!response.ok) throw new Error(`testhost /__test/${path}: ${response.status}`);
-  return (await response.json()) as T;
+  return JSON.parse(await hostRequest(host, 'GET', `/__test/${path}`)) as T;
 }
 
 /** The answer of the next save dialog: a path, or null for cancel. */
@@ -328,4 +350,32 @@ export function invoke(
     },
     [command, args, options.headers ?? {}, options.bytes ?? false] as const,
   );
+}
+
+/**
+ * One host and one page for the tests of a file:
+ *   const env = withApp({ path: '/__test/blank' });
+ *   test('...', async () => { await invoke(env.app.page, ...); });
+ */
+export function withApp(options: AppOptions & StartOptions = {}): { readonly host: Host; readonly app: App } {
+  let host: Host | undefined;
+  let app: App | undefined;
+  beforeAll(async () => {
+    host = await startHost(options);
+    app = await openApp(host, options);
+  });
+  afterAll(async () => {
+    await app?.close();
+    await host?.stop();
+  });
+  return {
+    get host() {
+      if (!host) throw new Error('withApp: the host is not started yet');
+      return host;
+    },
+    get app() {
+      if (!app) throw new Error('withApp: the page is not open yet');
+      return app;
+    },
+  };
 }

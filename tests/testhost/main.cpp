@@ -1,7 +1,9 @@
 // The headless host of the browser tests: the application's router, grants,
 // bridges and documents over HTTP on 127.0.0.1, with scripted dialogs.
-//   testhost [--port N]    prints "LISTENING <port>" once it accepts calls;
-//   ends on SIGTERM/SIGINT or when its standard input closes.
+//   testhost [--port N] [--exit-with-stdin]
+// prints "LISTENING <port>" once it accepts calls; ends on SIGTERM/SIGINT and,
+// with --exit-with-stdin, when its standard input closes.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,13 @@ int requested_port(int argc, char** argv) {
     if (std::strcmp(argv[i], "--port") == 0) return std::stoi(argv[i + 1]);
   }
   return 0;
+}
+
+bool has_flag(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,20 +85,29 @@ int main(int argc, char** argv) {
   identity.host = "127.0.0.1:" + std::to_string(port);
   identity.origin = "http://" + identity.host;
 
-  std::thread signal_watcher([&] {
+  // A connection idling in keep-alive would hold up the end of listening;
+  // after a grace period the process leaves without waiting for it.
+  auto stop = [&server] {
+    server.stop();
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::_Exit(0);
+    }).detach();
+  };
+  std::thread([&stop_signals, stop] {
     int signal = 0;
     sigwait(&stop_signals, &signal);
-    server.stop();
-  });
-  signal_watcher.detach();
+    stop();
+  }).detach();
   // The harness holds our standard input; when it goes away, so do we.
-  std::thread parent_watcher([&] {
-    char buffer[256];
-    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
-    }
-    server.stop();
-  });
-  parent_watcher.detach();
+  if (has_flag(argc, argv, "--exit-with-stdin")) {
+    std::thread([stop] {
+      char buffer[256];
+      while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+      }
+      stop();
+    }).detach();
+  }
 
   std::cout << "LISTENING " << port << std::endl;
   server.listen_after_bind();
