@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import './index.css';
+import './styles/index.css';
 import { App } from './pages/App';
 
 // The store module restores the current examiner while these imports initialise, before the first draw.
