@@ -1,0 +1,15 @@
+// The local scheme: documents from the embedded table, and the request
+// channel POST /ipc/<command> into the router.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "shell/core/assets.hpp"
+#include "shell/core/router.hpp"
+
+namespace shell::gtk {
+
+// `assets` and `router` must outlive `context`.
+void register_local_scheme(WebKitWebContext* context, const AssetTable& assets, Router& router);
+
+}  // namespace shell::gtk

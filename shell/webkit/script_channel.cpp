@@ -1,0 +1,63 @@
+#include "shell/webkit/script_channel.hpp"
+
+#include <memory>
+#include <string>
+
+#include "shell/webkit/answer_on_main.hpp"
+#include "shell/webkit/caller.hpp"
+#include "shell/webkit/gobject_ptr.hpp"
+#include "shell/webkit/ipc_message.hpp"
+
+namespace shell::gtk {
+namespace {
+
+struct ChannelData {
+  Router* router;
+  WebKitWebView* view;  // weak: nulled when the view goes
+};
+
+using SharedReply = std::shared_ptr<WebKitScriptMessageReply>;
+using SharedContext = std::shared_ptr<JSCContext>;
+
+void reply_with(JSCContext* context, WebKitScriptMessageReply* reply, const Response& response) {
+  const std::string json = ipc::reply_json(response);
+  auto value = adopt(jsc_value_new_from_json(context, json.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                    gpointer user_data) {
+  auto* data = static_cast<ChannelData*>(user_data);
+  CharPtr json(jsc_value_to_json(message, 0));
+  auto parsed = ipc::from_message(json ? json.get() : "null", caller_of(data->view));
+
+  SharedReply held_reply(webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref);
+  JSCContext* raw_context = jsc_value_get_context(message);
+  g_object_ref(raw_context);
+  SharedContext context(raw_context, [](JSCContext* c) { g_object_unref(c); });
+  route_and_answer(*data->router, std::move(parsed), [held_reply, context](const Response& response) {
+    reply_with(context.get(), held_reply.get(), response);
+  });
+  return TRUE;  // answered, now or later
+}
+
+}  // namespace
+
+void install_script_channel(WebKitWebView* view, Router& router) {
+  auto* data = new ChannelData{&router, view};
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&data->view));
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  const std::string signal = std::string("script-message-with-reply-received::") + kScriptChannelName;
+  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), data,
+                        [](gpointer p, GClosure*) {
+                          auto* d = static_cast<ChannelData*>(p);
+                          if (d->view != nullptr) {
+                            g_object_remove_weak_pointer(G_OBJECT(d->view), reinterpret_cast<gpointer*>(&d->view));
+                          }
+                          delete d;
+                        },
+                        static_cast<GConnectFlags>(0));
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kScriptChannelName, nullptr);
+}
+
+}  // namespace shell::gtk
