@@ -56,11 +56,11 @@ test('the arguments that the page may set reach the box', async () => {
 });
 
 test.each([
-  ['no message', {}, 'missing argument `message`'],
-  ['a message that is no text', { message: 5 }, 'invalid argument `message`: expected a text'],
-  ['an unknown button set', { message: 'x', buttons: 'Maybe' }, 'invalid argument `buttons`: unknown button set Maybe'],
-  ['an unknown kind', { message: 'x', kind: 'loud' }, 'invalid argument `kind`: unknown kind loud'],
-  ['a list instead of an object', [1, 2], 'invalid arguments: expected a JSON object'],
+  ['no message', {}, '缺少参数 message'],
+  ['a message that is no text', { message: 5 }, '参数 message 必须是文本'],
+  ['an unknown button set', { message: 'x', buttons: 'Maybe' }, '参数 buttons 的取值无效：Maybe'],
+  ['an unknown kind', { message: 'x', kind: 'loud' }, '参数 kind 的取值无效：loud'],
+  ['a list instead of an object', [1, 2], '参数格式错误：应为 JSON 对象'],
 ])('a message with %s is refused and shows nothing', async (_name, args, error) => {
   expect(await invoke(env.app.page, 'plugin:dialog|message', args)).toEqual({ ok: false, error });
   expect(await messages(env.host)).toEqual([]);

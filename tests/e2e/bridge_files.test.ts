@@ -55,7 +55,7 @@ describe('save dialog', () => {
   test('a save without options is refused', async () => {
     expect(await invoke(env.app.page, 'plugin:dialog|save', {})).toEqual({
       ok: false,
-      error: 'missing argument `options`',
+      error: '缺少参数 options',
     });
   });
 });
@@ -86,7 +86,7 @@ describe('file write', () => {
     expect([...(await readFile(path))]).toEqual([1, 2]);
     expect(await write(path, [3], JSON.stringify({ append: 'yes' }))).toEqual({
       ok: false,
-      error: 'invalid write options: `append` must be true or false',
+      error: '写入选项 append 必须是 true 或 false',
     });
     expect([...(await readFile(path))]).toEqual([1, 2]);
   });

@@ -4,15 +4,14 @@ namespace shell {
 namespace {
 
 [[noreturn]] void wrong_type(const char* name, const char* expected) {
-  throw ArgumentError(std::string("invalid argument `") + name +
-                      "`: expected " + expected);
+  throw ArgumentError(std::string("参数 ") + name + " 必须是" + expected);
 }
 
 }  // namespace
 
 const nlohmann::json& argument_object(const Request& request) {
   if (request.has_bytes || !request.args.is_object()) {
-    throw ArgumentError("invalid arguments: expected a JSON object");
+    throw ArgumentError("参数格式错误：应为 JSON 对象");
   }
   return request.args;
 }
@@ -30,20 +29,20 @@ const nlohmann::json* optional_member(const nlohmann::json& object,
 std::optional<std::string> optional_text(const nlohmann::json& object,
                                          const char* name) {
   const auto* member =
-      optional_member(object, name, nlohmann::json::value_t::string, "a text");
+      optional_member(object, name, nlohmann::json::value_t::string, "文本");
   if (member == nullptr) return std::nullopt;
   return member->get<std::string>();
 }
 
 std::string required_text(const nlohmann::json& object, const char* name) {
   auto text = optional_text(object, name);
-  if (!text) throw ArgumentError(std::string("missing argument `") + name + "`");
+  if (!text) throw ArgumentError(std::string("缺少参数 ") + name);
   return *text;
 }
 
 std::optional<bool> optional_flag(const nlohmann::json& object, const char* name) {
   const auto* member = optional_member(
-      object, name, nlohmann::json::value_t::boolean, "true or false");
+      object, name, nlohmann::json::value_t::boolean, " true 或 false");
   if (member == nullptr) return std::nullopt;
   return member->get<bool>();
 }

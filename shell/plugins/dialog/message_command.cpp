@@ -13,7 +13,7 @@ std::string checked_kind(const std::optional<std::string>& kind) {
   for (const char* known : {"info", "warning", "error"}) {
     if (*kind == known) return *kind;
   }
-  throw ArgumentError("invalid argument `kind`: unknown kind " + *kind);
+  throw ArgumentError("参数 kind 的取值无效：" + *kind);
 }
 
 // The backend's button set for the names a page may send.
@@ -24,8 +24,7 @@ std::string checked_buttons(const std::optional<std::string>& buttons) {
   for (const auto& [name, set] : known) {
     if (*buttons == name) return set;
   }
-  throw ArgumentError("invalid argument `buttons`: unknown button set " +
-                      *buttons);
+  throw ArgumentError("参数 buttons 的取值无效：" + *buttons);
 }
 
 }  // namespace

@@ -9,16 +9,16 @@ using Type = nlohmann::json::value_t;
 
 FileFilter file_filter(const nlohmann::json& entry) {
   if (!entry.is_object()) {
-    throw ArgumentError("invalid argument `filters`: expected objects");
+    throw ArgumentError("参数 filters 必须是对象的列表");
   }
   FileFilter filter;
   filter.name = required_text(entry, "name");
   const auto* extensions =
-      optional_member(entry, "extensions", Type::array, "a list of texts");
-  if (extensions == nullptr) throw ArgumentError("missing argument `extensions`");
+      optional_member(entry, "extensions", Type::array, "文本的列表");
+  if (extensions == nullptr) throw ArgumentError("缺少参数 extensions");
   for (const auto& extension : *extensions) {
     if (!extension.is_string()) {
-      throw ArgumentError("invalid argument `extensions`: expected a list of texts");
+      throw ArgumentError("参数 extensions 必须是文本的列表");
     }
     filter.extensions.push_back(extension.get<std::string>());
   }
@@ -41,13 +41,13 @@ void split_default_path(const std::string& default_path, SaveRequest& dialog) {
 
 SaveRequest save_request(const Request& request) {
   const auto* options = optional_member(argument_object(request), "options",
-                                        Type::object, "an object");
-  if (options == nullptr) throw ArgumentError("missing argument `options`");
+                                        Type::object, "对象");
+  if (options == nullptr) throw ArgumentError("缺少参数 options");
   SaveRequest dialog;
   dialog.title = optional_text(*options, "title").value_or("");
   split_default_path(optional_text(*options, "defaultPath").value_or(""), dialog);
   if (const auto* filters =
-          optional_member(*options, "filters", Type::array, "a list")) {
+          optional_member(*options, "filters", Type::array, "列表")) {
     for (const auto& entry : *filters) dialog.filters.push_back(file_filter(entry));
   }
   dialog.can_create_directories =

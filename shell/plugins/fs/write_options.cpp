@@ -6,8 +6,7 @@ namespace shell {
 namespace {
 
 std::string member_error(const char* name, const char* expected) {
-  return std::string("invalid write options: `") + name + "` must be " +
-         expected;
+  return std::string("写入选项 ") + name + " 必须是" + expected;
 }
 
 }  // namespace
@@ -27,17 +26,17 @@ std::variant<WriteOptions, std::string> parse_write_options(
   for (const auto& [name, target] : flags) {
     const auto it = value.find(name);
     if (it == value.end() || it->is_null()) continue;
-    if (!it->is_boolean()) return member_error(name, "true or false");
+    if (!it->is_boolean()) return member_error(name, " true 或 false");
     *target = it->get<bool>();
   }
   if (const auto it = value.find("mode"); it != value.end() && !it->is_null()) {
     if (!it->is_number_unsigned() || it->get<unsigned long long>() > 07777) {
-      return member_error("mode", "a permission number");
+      return member_error("mode", "权限数字");
     }
     options.mode = it->get<unsigned>();
   }
   if (const auto it = value.find("baseDir"); it != value.end() && !it->is_null()) {
-    return std::string("invalid write options: `baseDir` is not supported");
+    return std::string("不支持写入选项 baseDir");
   }
   return options;
 }

@@ -13,13 +13,13 @@ Response open_url(const Request& request, OpenerBackend& backend) {
     const auto& args = argument_object(request);
     const std::string url = required_text(args, "url");
     if (optional_text(args, "with")) {
-      return Response::error("opening with a chosen program is not supported");
+      return Response::error("不支持指定打开地址的程序");
     }
     if (!opener_url_allowed(url, request.scope)) {
-      return Response::error("url not allowed by the opener scope: " + url);
+      return Response::error("不允许打开该地址：" + url);
     }
     if (const auto failure = backend.open_url(url)) {
-      return Response::error("failed to open url " + url + ": " + *failure);
+      return Response::error("无法打开地址 " + url + "：" + *failure);
     }
     return Response::json(nullptr);
   });
