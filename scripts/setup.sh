@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev libpng-dev
-  xvfb xauth xdotool x11-utils openbox imagemagick
+  xvfb xauth xdotool x11-utils openbox imagemagick wmctrl sqlite3
   librsvg2-bin icnsutils icoutils binutils-mingw-w64-x86-64
   chromium nodejs npm
   libcpp-httplib-dev
