@@ -24,10 +24,10 @@ std::optional<std::vector<std::uint8_t>> payload_bytes(const Request& request) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(request.args.size());
   for (const auto& element : request.args) {
-    if (!element.is_number_unsigned() || element.get<std::uint64_t>() > 255) {
-      return std::nullopt;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(element.get<std::uint64_t>()));
+    if (!element.is_number_integer()) return std::nullopt;
+    const auto value = element.get<std::int64_t>();
+    if (value < 0 || value > 255) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(value));
   }
   return bytes;
 }

@@ -1,0 +1,93 @@
+// Malformed calls on either channel are refused with a clear text, and the
+// host keeps serving the calls that follow.
+import { afterEach, beforeAll, expect, test } from 'vitest';
+import { invoke, withApp } from './harness';
+
+const DB = 'sqlite:quel_brin.db';
+const env = withApp({ path: '/__test/blank' });
+
+beforeAll(async () => {
+  expect(await invoke(env.app.page, 'plugin:sql|load', { db: DB })).toEqual({ ok: true, value: DB });
+});
+
+// After every refusal an ordinary call still answers.
+afterEach(async () => {
+  expect(await invoke(env.app.page, 'plugin:sql|select', { db: DB, query: 'SELECT 1 AS one', values: [] })).toEqual({
+    ok: true,
+    value: [{ one: 1 }],
+  });
+});
+
+interface Raw {
+  path: string; // after /ipc/
+  body: string | { repeat: string; times: number };
+  contentType?: string;
+  headers?: Record<string, string>;
+}
+
+// A POST on the request channel as no invoke would send it.
+function rawCall(raw: Raw) {
+  return env.app.page.evaluate(async ({ path, body, contentType, headers }) => {
+    const text = typeof body === 'string' ? body : body.repeat.repeat(body.times);
+    const response = await fetch(`/ipc/${path}`, {
+      method: 'POST',
+      headers: { 'Content-Type': contentType ?? 'application/json', ...headers },
+      body: text,
+    });
+    return { status: response.headers.get('Invoke-Status'), text: await response.text() };
+  }, raw);
+}
+
+// A posted message on the fallback channel as no invoke would send it.
+function rawMessage(message: unknown) {
+  return env.app.page.evaluate(
+    (message) =>
+      (window as unknown as { webkit: { messageHandlers: { ipc: { postMessage(m: unknown): Promise<unknown> } } } })
+        .webkit.messageHandlers.ipc.postMessage(message),
+    message,
+  );
+}
+
+const SELECT = 'plugin%3Asql%7Cselect';
+
+test.each<[string, Raw, string | RegExp]>([
+  ['malformed JSON', { path: SELECT, body: '{"db":' }, /^请求体不是有效的 JSON：/],
+  ['an empty body', { path: SELECT, body: '' }, /^请求体不是有效的 JSON：/],
+  ['a huge body', { path: SELECT, body: { repeat: 'x', times: 20_000_000 } }, /^请求体不是有效的 JSON：/],
+  ['JSON that is not an object', { path: SELECT, body: '5' }, '参数格式错误：应为 JSON 对象'],
+  ['a command name that is not percent-encoding', { path: 'plugin%3Asql%7C%ZZ', body: '{}' }, '命令名的百分号编码无效：plugin%3Asql%7C%ZZ'],
+  ['an unknown bridge', { path: 'plugin%3Anobridge%7Cselect', body: '{}' }, 'Command plugin:nobridge|select not allowed by ACL'],
+  ['no bridge at all', { path: 'select', body: '{}' }, 'Command select not allowed by ACL'],
+])('the request channel refuses %s', async (_name, raw, error) => {
+  const answer = await rawCall(raw);
+  expect(answer.status).toBe('error');
+  expect(answer.text).toMatch(error);
+});
+
+test.each<[string, Record<string, unknown>, string]>([
+  ['`query` not a text', { db: DB, query: 5, values: [] }, '参数 query 必须是文本'],
+  ['`values` not a list', { db: DB, query: 'SELECT 1', values: 5 }, '参数 values 必须是列表'],
+  ['`db` missing', { query: 'SELECT 1', values: [] }, '缺少参数 db'],
+  ['a huge statement', { db: DB, query: `SELECT '${'x'.repeat(5_000_000)}' AND`, values: [] }, 'error returned from database: (code: 1) incomplete input'],
+])('a select with %s is refused', async (_name, args, error) => {
+  expect(await invoke(env.app.page, 'plugin:sql|select', args)).toEqual({ ok: false, error });
+});
+
+test('a path header that is not percent-encoding is refused', async () => {
+  expect(
+    await invoke(env.app.page, 'plugin:fs|write_file', [1], { bytes: true, headers: { path: '%E4%B8%ZZ', options: 'undefined' } }),
+  ).toEqual({ ok: false, error: 'path is not valid percent-encoding' });
+});
+
+test.each<[string, unknown, RegExp]>([
+  ['a message that is not an object', 5, /^消息缺少文本成员 command$/],
+  ['a message without command', { headers: {}, contentType: 'application/json', body: '{}' }, /^消息缺少文本成员 command$/],
+  ['a message without body', { command: 'plugin:sql|select', contentType: 'application/json' }, /^消息缺少文本成员 body$/],
+  ['bytes that are not Base64', { command: 'plugin:fs|write_file', contentType: 'application/octet-stream', body: '@@' }, /Base64/],
+  ['malformed JSON in the body', { command: 'plugin:sql|select', contentType: 'application/json', body: '{' }, /^请求体不是有效的 JSON：/],
+])('the fallback channel refuses %s', async (_name, message, error) => {
+  const reply = (await rawMessage(message)) as { ok: boolean; contentType: string; body: string };
+  expect(reply.ok).toBe(false);
+  expect(reply.contentType).toMatch(/^text\/plain/);
+  expect(reply.body).toMatch(error);
+});
