@@ -19,7 +19,7 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-bool special(const std::string& scheme) {
+bool needs_authority(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
          scheme == "ftp" || scheme == "file";
 }
@@ -84,9 +84,9 @@ Url parse_url(const std::string& text) {
       if (!host_char(c)) fail(text, "bad character in host");
     }
     url.host = lower(host);
-    if (url.host.empty() && special(url.scheme) && url.scheme != "file") fail(text, "empty host");
+    if (url.host.empty() && needs_authority(url.scheme) && url.scheme != "file") fail(text, "empty host");
   } else {
-    if (special(url.scheme)) fail(text, "missing \"//\" after the scheme");
+    if (needs_authority(url.scheme)) fail(text, "missing \"//\" after the scheme");
     url.path = std::string(rest);
   }
   return url;
