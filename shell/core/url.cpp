@@ -84,7 +84,9 @@ Url parse_url(const std::string& text) {
       if (!host_char(c)) fail(text, "bad character in host");
     }
     url.host = lower(host);
-    if (url.host.empty() && needs_authority(url.scheme) && url.scheme != "file") fail(text, "empty host");
+    if (url.host.empty() && needs_authority(url.scheme) && url.scheme != "file") {
+      fail(text, "empty host");
+    }
   } else {
     if (needs_authority(url.scheme)) fail(text, "missing \"//\" after the scheme");
     url.path = std::string(rest);
