@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The shell in a real window: geometry, both channels, the GTK message boxes,
+# browser storage across restarts, the navigation rule, and a clean close.
+# Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
+source "$(dirname "$0")/x_session.sh"
+host=$1
+artifacts=$2
+
+start_session
+
+# The message boxes are the GTK ones, titled with the product name.
+answer_dialogs() {
+  local question alert
+  question=$(wait_window Zentrivo)
+  xdotool windowactivate --sync "$question" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+y
+  wait_window_gone "$question"
+  alert=$(wait_window Zentrivo)
+  echo "$alert" >"$SESSION_DIR/alert"
+}
+
+run_once() {
+  local runs=$1 broken=$2 log=$SESSION_DIR/run$1.log
+  QB_SMOKE_EXPECT_RUNS=$runs QB_SMOKE_BREAK_FETCH=$broken start_app "$log" "$host"
+  local id
+  id=$(wait_window Halvorn)
+  ((runs == 1)) && check_window_geometry "$id"
+  answer_dialogs
+  wait_line "$log" '^PAGE '
+  grep -q '^PAGE OK' "$log" || fail "run $runs: $(grep '^PAGE' "$log")"
+  grep '^PAGE OK' "$log"
+  wait_line "$log" '^STILL HERE zentrivo://localhost/index.html'
+  echo "run $runs: navigation to a foreign address refused"
+  ((runs == 1)) && screenshot "$artifacts/smoke_shell.png"
+  # The alert did not hold the page: its report came while the box was open.
+  local alert
+  alert=$(cat "$SESSION_DIR/alert")
+  xwininfo -id "$alert" >/dev/null 2>&1 || fail "run $runs: the alert box closed by itself"
+  xdotool windowactivate --sync "$alert" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  wait_window_gone "$alert"
+  close_and_expect_exit_0 "$id"
+  grep -q '^LOOP ENDED' "$log" || fail "run $runs: the event loop did not end normally"
+}
+
+run_once 1 0
+[[ -d $XDG_DATA_HOME/com.kelvo.quel-brin ]] || fail "no web profile under \$XDG_DATA_HOME/com.kelvo.quel-brin"
+# Same profile: browser storage must remember the first run.
+run_once 2 0
+# The request channel fails: everything goes over the message fallback.
+run_once 3 1

@@ -1,0 +1,161 @@
+// The window shell with a hand-made context and a small page that reports what
+// it saw through plugin:smoke|report. Run by shell_smoke.sh under Xvfb.
+//
+// QB_SMOKE_EXPECT_RUNS: how many starts the page's browser storage must count.
+// QB_SMOKE_BREAK_FETCH=1: the page's request channel fails (fallback test).
+#include <brotli/encode.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/core/builder.hpp"
+#include "shell/plugins/dialog/dialog_plugin.hpp"
+#include "shell/webkit/gtk_backends.hpp"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> brotli(const std::string& text) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
+  std::size_t size = out.size();
+  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
+                             reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data())) {
+    throw std::runtime_error("brotli failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
+  shell::AssetTable table;
+  for (const char* name : {"index.html", "smoke.js"}) {
+    storage.push_back(brotli(read_file(std::string(SMOKE_PAGE_DIR) + "/" + name)));
+    table.files["/" + std::string(name)] = storage.back();
+  }
+  return table;
+}
+
+shell::Icon square_icon() {
+  shell::Icon icon{32, 32, {}};
+  for (std::uint32_t i = 0; i < 32 * 32; ++i) icon.rgba.insert(icon.rgba.end(), {0x2a, 0x5c, 0xaa, 0xff});
+  return icon;
+}
+
+shell::Grants grants() {
+  shell::Grants grants;
+  for (const char* command : {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail",
+                              "plugin:smoke|report", "plugin:smoke|still_here", "plugin:dialog|message"}) {
+    grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
+  }
+  return grants;
+}
+
+shell::Context context() {
+  static std::vector<std::vector<std::uint8_t>> storage;
+  storage.reserve(4);
+  shell::Context ctx;
+  ctx.config.product_name = "Zentrivo";
+  ctx.config.version = "0.1.0";
+  ctx.config.identifier = "com.kelvo.quel-brin";
+  shell::WindowConfig window;
+  window.title = "Halvorn";
+  window.width = 1200;
+  window.height = 800;
+  window.min_width = 900;
+  window.min_height = 600;
+  ctx.config.windows.push_back(window);
+  ctx.assets = page_assets(storage);
+  ctx.default_window_icon = square_icon();
+  ctx.grants = grants();
+  return ctx;
+}
+
+void say(const std::string& line) {
+  std::cout << line << std::endl;  // flushed: the script waits for these lines
+}
+
+// What the page must have seen, given the number of starts so far.
+nlohmann::json expected_report(int runs) {
+  return {
+      {"runs", runs},
+      {"echo", {{"text", "中文"}, {"map", {{"k", 1}}}, {"list", {1, nullptr}}, {"bytes", {1, 2}}}},
+      {"bytes", {{"length", 3}, {"sum", 262}, {"path", "a%20b"}}},
+      {"failure", {{"rejected", "故意的失败"}}},
+      {"refused", {{"rejected", "Command plugin:smoke|not_granted not allowed by ACL"}}},
+      {"parallel", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}},
+      {"confirmed", true},
+      {"fetchFailures", 0},
+  };
+}
+
+shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
+  shell::Plugin plugin;
+  plugin.name = "smoke";
+  plugin.commands["echo"] = [](const shell::Request& r) { return shell::Response::json(r.args); };
+  plugin.commands["bytes"] = [](const shell::Request& r) {
+    int sum = 0;
+    for (auto b : r.bytes) sum += b;
+    const auto path = r.headers.find("path");
+    return shell::Response::json({{"length", r.has_bytes ? r.bytes.size() : 0},
+                                  {"sum", sum},
+                                  {"path", path == r.headers.end() ? "" : path->second}});
+  };
+  plugin.commands["fail"] = [](const shell::Request&) { return shell::Response::error("故意的失败"); };
+  plugin.commands["report"] = [expected_runs, fetch_broken](const shell::Request& r) {
+    auto seen = r.args;
+    const auto failures = seen.value("fetchFailures", 0);
+    // Every call after the first broken fetch goes over the fallback, so one
+    // failure is the count when the switch works.
+    const bool channel_ok = fetch_broken ? failures == 1 : failures == 0;
+    seen["fetchFailures"] = 0;
+    if (seen == expected_report(expected_runs) && channel_ok) {
+      say("PAGE OK runs=" + std::to_string(expected_runs) + " fetch_failures=" + std::to_string(failures));
+    } else {
+      say("PAGE MISMATCH " + r.args.dump());
+    }
+    return shell::Response::json(nullptr);
+  };
+  plugin.commands["still_here"] = [](const shell::Request& r) {
+    say("STILL HERE " + r.args.value("href", ""));
+    return shell::Response::json(nullptr);
+  };
+  return plugin;
+}
+
+shell::Plugin break_fetch_plugin() {
+  shell::Plugin plugin;
+  plugin.name = "smoke_break";
+  plugin.page_script = read_file(std::string(SMOKE_DIR) + "/break_fetch.js");
+  return plugin;
+}
+
+}  // namespace
+
+int main() {
+  const char* runs_text = std::getenv("QB_SMOKE_EXPECT_RUNS");
+  const int expected_runs = runs_text != nullptr ? std::atoi(runs_text) : 1;
+  const char* broken_text = std::getenv("QB_SMOKE_BREAK_FETCH");
+  const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
+
+  shell::Builder builder;
+  builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend()));
+  builder.plugin(smoke_plugin(expected_runs, fetch_broken));
+  if (fetch_broken) builder.plugin(break_fetch_plugin());
+  const std::string error = builder.run(context());
+  if (!error.empty()) {
+    std::cerr << "smoke_host: " << error << "\n";
+    return 101;
+  }
+  say("LOOP ENDED");
+  return 0;
+}

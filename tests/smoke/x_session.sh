@@ -1,0 +1,137 @@
+# Helpers for the real-window smoke tests: a private X server with a window
+# manager, temporary HOME and XDG folders, and checks on the main window.
+# Sourced by shell_smoke.sh and app_smoke.sh.
+set -euo pipefail
+
+WAIT_SECONDS=${WAIT_SECONDS:-90}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Temporary HOME and XDG folders, removed on exit with the X server.
+start_session() {
+  SESSION_DIR=$(mktemp -d /tmp/qb-smoke.XXXXXX)
+  export HOME=$SESSION_DIR/home XDG_CONFIG_HOME=$SESSION_DIR/config
+  export XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
+  export XDG_RUNTIME_DIR=$SESSION_DIR/runtime
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export NO_AT_BRIDGE=1 LANG=C.UTF-8
+  unset WAYLAND_DISPLAY
+
+  local fd_file=$SESSION_DIR/display
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fd_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  trap stop_session EXIT
+  local waited=0
+  until [[ -s $fd_file ]]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    ((waited < 100)) || fail "Xvfb did not start"
+  done
+  export DISPLAY=:$(tr -d '\n' <"$fd_file")
+  openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+  WM_PID=$!
+  # The window manager is up once it has claimed the screen.
+  waited=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    sleep 0.1
+    waited=$((waited + 1))
+    ((waited < 100)) || fail "openbox did not start"
+  done
+}
+
+stop_session() {
+  [[ -n ${APP_PID:-} ]] && kill "$APP_PID" 2>/dev/null || true
+  [[ -n ${WM_PID:-} ]] && kill "$WM_PID" 2>/dev/null || true
+  [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [[ -n ${SESSION_DIR:-} && ${KEEP_SESSION:-0} != 1 ]] && rm -rf "$SESSION_DIR"
+  return 0
+}
+
+# start_app LOG PROGRAM ARGS... ; sets APP_PID
+start_app() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 &
+  APP_PID=$!
+}
+
+# The id of the visible window with exactly this title.
+wait_window() {
+  local title=$1 id
+  id=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) ||
+    fail "no window titled \"$title\" appeared"
+  echo "$id"
+}
+
+wait_window_gone() {
+  local id=$1 waited=0
+  while xwininfo -id "$id" >/dev/null 2>&1; do
+    sleep 0.2
+    waited=$((waited + 1))
+    ((waited < WAIT_SECONDS * 5)) || fail "window $id did not go away"
+  done
+}
+
+# wait_line FILE PATTERN: until a line of FILE matches.
+wait_line() {
+  local file=$1 pattern=$2 waited=0
+  until grep -q -- "$pattern" "$file" 2>/dev/null; do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before printing \"$pattern\": $(cat "$file")"
+    sleep 0.2
+    waited=$((waited + 1))
+    ((waited < WAIT_SECONDS * 5)) || fail "no line \"$pattern\" in $file: $(cat "$file")"
+  done
+}
+
+inner_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Inner size, the minimum-size hint, and that the window manager keeps it.
+check_window_geometry() {
+  local id=$1
+  local size
+  size=$(inner_size "$id")
+  [[ $size == 1200x800 ]] || fail "inner size is $size, not 1200x800"
+  xprop -id "$id" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 900 by 600' ||
+    fail "minimum size hint is not 900x600: $(xprop -id "$id" WM_NORMAL_HINTS)"
+  xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
+  # Shrinking below the minimum stops at the minimum; growing works.
+  xdotool windowsize --sync "$id" 400 300 2>/dev/null || xdotool windowsize "$id" 400 300
+  sleep 0.5
+  size=$(inner_size "$id")
+  [[ $size == 900x600 ]] || fail "after shrinking to 400x300 the inner size is $size, not 900x600"
+  xdotool windowsize "$id" 1300 900
+  sleep 0.5
+  size=$(inner_size "$id")
+  [[ $size == 1300x900 ]] || fail "after resizing to 1300x900 the inner size is $size"
+  xdotool windowsize "$id" 1200 800
+  sleep 0.5
+  echo "window $id: 1200x800, minimum 900x600, icon 32x32"
+}
+
+screenshot() {
+  import -window root "$1" && echo "screenshot: $1"
+}
+
+# A close request through the window manager (WM_DELETE_WINDOW), then the
+# program's exit code must be 0.
+close_and_expect_exit_0() {
+  local id=$1 code=0
+  wmctrl -i -c "$id"
+  local waited=0
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    sleep 0.2
+    waited=$((waited + 1))
+    ((waited < WAIT_SECONDS * 5)) || fail "the program did not end after the close request"
+  done
+  wait "$APP_PID" || code=$?
+  APP_PID=
+  ((code == 0)) || fail "exit code $code after closing the window, not 0"
+  echo "closed through the window manager: exit code 0"
+}
