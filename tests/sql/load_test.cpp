@@ -30,10 +30,14 @@ TEST_F(Load, FirstStartCreatesTheSeededFileWithFiveBookkeepingRows) {
   EXPECT_EQ(db.text("SELECT group_concat(patient_id) FROM patients WHERE is_active = 1"), "1,2,3,4,5,6,7,8");
   EXPECT_EQ(db.text("SELECT count(*) || ',' || min(check_id) || ',' || max(check_id) FROM checklists"),
             "24,1,24");
-  // Migrations 4 and 5 rename there and back: the seeded names are unchanged.
+  // Migrations 4 and 5 rename there and back: the sample names are unchanged.
   EXPECT_EQ(db.integer("SELECT count(*) FROM checklists WHERE examiner = '林越'"), 9);
   EXPECT_EQ(db.integer("SELECT count(*) FROM checklists WHERE examiner = '张三'"), 0);
 
+  EXPECT_EQ(db.rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('_app_migrations')"),
+            (std::vector<std::string>{"version|BIGINT|0|NULL|1", "description|TEXT|1|NULL|0",
+                                      "installed_on|TIMESTAMP|1|CURRENT_TIMESTAMP|0", "success|BOOLEAN|1|NULL|0",
+                                      "checksum|BLOB|1|NULL|0", "execution_time|BIGINT|1|NULL|0"}));
   const auto migrations = app_migrations();
   const auto rows = db.rows(
       "SELECT version, description, success, length(checksum), hex(checksum), execution_time >= 0, "
