@@ -15,7 +15,7 @@ class Load : public testing::Test {
   TempConfigHome home;
 };
 
-TEST_F(Load, FirstStartCreatesTheSeededFileWithFiveBookkeepingRows) {
+TEST_F(Load, FirstStartCreatesTheFileWithSampleRowsAndFiveBookkeepingRows) {
   ASSERT_FALSE(std::filesystem::exists(home.data_dir()));
   const shell::Plugin sql = app_sql_plugin();
   const shell::Response answer = load(sql);
