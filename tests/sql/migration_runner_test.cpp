@@ -120,6 +120,14 @@ TEST_F(Restart, CheckRecordsForMissingPatientsFailMigrationThreeWhole) {
   EXPECT_EQ(versions(), (Versions{"1", "2"}));
 }
 
+TEST_F(Restart, BookkeepingTableOfAnotherShapeFailsTheRunnerBeforeAnyMigration) {
+  std::filesystem::create_directories(home.data_dir());
+  Inspector(home.db_file()).exec("CREATE TABLE _app_migrations (version BIGINT PRIMARY KEY)");
+  EXPECT_EQ(load_failure(app_migrations()),
+            "while executing migrations: error returned from database: (code: 1) no such column: success");
+  EXPECT_EQ(Inspector(home.db_file()).integer("SELECT count(*) FROM sqlite_schema WHERE name = 'patients'"), 0);
+}
+
 TEST_F(Restart, FailedRunIsNotRepeatedByLaterLoadsOfTheSameProcess) {
   migrate_first(3);
   Inspector(home.db_file()).exec("INSERT INTO examiners (name) VALUES ('张三')");

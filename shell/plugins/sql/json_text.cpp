@@ -68,7 +68,6 @@ void append_escape(std::string& out, unsigned char c) {
 
 bool append_json_string(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
-  out.reserve(start + text.size() + 2);
   out.push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
