@@ -13,6 +13,7 @@
 #include "shell/plugins/sql/sha384.hpp"
 #include "shell/plugins/sql/sql_error.hpp"
 #include "shell/plugins/sql/statement.hpp"
+#include "shell/plugins/sql/transaction.hpp"
 
 namespace shell::sql {
 
@@ -57,8 +58,9 @@ std::map<std::int64_t, std::string> recorded_checksums(Connection& connection) {
 }
 
 void apply(Connection& connection, const Migration& migration, const Sha384Digest& checksum) {
+  std::optional<Transaction> transaction;
   try {
-    connection.exec("BEGIN");
+    transaction.emplace(connection);
   } catch (const SqlError& e) {
     runner_failed(e);
   }
@@ -66,11 +68,6 @@ void apply(Connection& connection, const Migration& migration, const Sha384Diges
   try {
     connection.exec(migration.sql);
   } catch (const SqlError& e) {
-    try {
-      connection.exec("ROLLBACK");
-    } catch (const SqlError&) {
-      // The script's own failure is the one to report.
-    }
     throw SqlError("while executing migration " + std::to_string(migration.version) + ": " + e.what());
   }
   try {
@@ -82,22 +79,8 @@ void apply(Connection& connection, const Migration& migration, const Sha384Diges
     insert.bind_text(2, migration.description);
     insert.bind_blob(3, checksum.data(), checksum.size());
     insert.step();
+    transaction->commit();
   } catch (const SqlError& e) {
-    try {
-      connection.exec("ROLLBACK");
-    } catch (const SqlError&) {
-    }
-    runner_failed(e);
-  }
-  try {
-    connection.exec("COMMIT");
-  } catch (const SqlError& e) {
-    if (sqlite3_get_autocommit(connection.handle()) == 0) {
-      try {
-        connection.exec("ROLLBACK");
-      } catch (const SqlError&) {
-      }
-    }
     runner_failed(e);
   }
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
