@@ -12,7 +12,6 @@ packages=(
   librsvg2-bin icnsutils icoutils binutils-mingw-w64-x86-64
   chromium nodejs npm
   libcpp-httplib-dev
-  sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do
