@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import * as XLSX from '@e965/xlsx';
 import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { messages, openApp, queueSave, resetHost, saveDialogs, startHost, type App, type Host } from './harness';
+import { messages, openApp, queueConfirm, queueSave, resetHost, saveDialogs, startHost, type App, type Host } from './harness';
 import { addCheck, sql } from './wardFixture';
 
 // 00:30 in Shanghai is still the 9th in UTC: today is the ward's 10th. No sample check falls on either.
@@ -82,6 +82,25 @@ describe('current examiner', () => {
     await expect.poll(optionTexts).toHaveLength(6);
     await examinerChoice().selectOption('');
     expect(await storedEntry()).toBe('{"state":{"currentExaminer":""},"version":0}');
+  });
+  test('examiners added or removed on examiner management change the choice at once', async () => {
+    await examinerChoice().selectOption('赵青');
+    await gear().click();
+    try {
+      await page().getByRole('button', { name: '添加医护人员' }).click();
+      await page().getByPlaceholder('输入医护人员姓名').fill('新同事');
+      await page().getByRole('button', { name: '确认添加' }).click();
+      await expect.poll(optionTexts).toEqual(['请选择...', '林越', '周晓禾', '陈墨', '赵青', '孙蕾', '新同事']);
+
+      await page().locator('tr', { hasText: '赵青' }).getByRole('button', { name: '删除' }).click();
+      await queueConfirm(host, 'Yes');
+      await expect.poll(optionTexts).toEqual(['请选择...', '林越', '周晓禾', '陈墨', '孙蕾', '新同事']);
+      expect(await examinerChoice().inputValue()).toBe('');
+      expect(await storedEntry()).toBe('{"state":{"currentExaminer":"赵青"},"version":0}');
+    } finally {
+      await sql(page(), 'UPDATE examiners SET is_active = 1 WHERE id = 4');
+      await sql(page(), "DELETE FROM examiners WHERE name = '新同事'");
+    }
   });
 });
 
