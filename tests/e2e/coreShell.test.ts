@@ -5,7 +5,7 @@ import * as XLSX from '@e965/xlsx';
 import type { Locator } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import { messages, openApp, queueConfirm, queueSave, resetHost, saveDialogs, startHost, type App, type Host } from './harness';
-import { addCheck, sql } from './wardFixture';
+import { addCheck, rows, sql } from './wardFixture';
 
 // 00:30 in Shanghai is still the 9th in UTC: today is the ward's 10th. No sample check falls on either.
 const NOW = new Date('2026-05-10T00:30:00+08:00');
@@ -185,6 +185,27 @@ describe('home dashboard', () => {
     await expect.poll(() => figure('今日查检人次')).toBe('0');
     expect(await figure('今日发现缺陷')).toBe('0');
     expect(await figure('当前在院人数')).toBe('8');
+  });
+
+  test('a check saved on the entry page with its default date counts as today’s back home', async () => {
+    await navButton('查检录入').click();
+    await page().locator('.patient-card', { hasText: '3-1床' }).click();
+    const save = page().getByRole('button', { name: '保存查检记录' });
+    await expect.poll(() => save.isEnabled()).toBe(true);
+    await save.click();
+    await expect.poll(messageTexts).toEqual(['查检记录保存成功！']);
+    try {
+      await navButton('首页').click();
+      await expect.poll(() => figure('今日查检人次')).toBe('1');
+      expect(await rows(page(), 'SELECT check_date, created_at FROM checklists WHERE check_id > 24')).toEqual([
+        { check_date: TODAY, created_at: NOW.toISOString() },
+      ]);
+    } finally {
+      await sql(page(), 'DELETE FROM checklists WHERE check_id > 24');
+      // Leaves the store's list as the database has it for the exports below.
+      await visitHome();
+      await expect.poll(() => figure('今日查检人次')).toBe('0');
+    }
   });
 
   test('a quick action opens its page', async () => {
