@@ -1,11 +1,11 @@
 import { describe, expect, test } from 'vitest';
-import { defectRate, defectRows, shareOf, totalDefects } from './defectFigures';
+import { colouredRows, defectRate, defectRows, shareOf, totalDefects } from './defectFigures';
 
 const KEYS = ['water_intake', 'bowel_status', 'ankle_exercise', 'stockings_wear', 'pneumatic_therapy', 'health_education', 'anticoagulant', 'knowledge_lack'];
 const zero = Object.fromEntries(KEYS.map((key) => [key, 0]));
 
 test('rows keep catalogue order and take colours by position, not by item', () => {
-  const rows = defectRows(KEYS, { ...zero, anticoagulant: 2, bowel_status: 1 });
+  const rows = colouredRows(defectRows(KEYS, { ...zero, anticoagulant: 2, bowel_status: 1 }));
   expect(rows).toEqual([
     { name: '大便不通畅', value: 1, color: '#0088FE' },
     { name: '抗凝药未开具', value: 2, color: '#00C49F' },
@@ -13,7 +13,7 @@ test('rows keep catalogue order and take colours by position, not by item', () =
 });
 
 test('a missing key counts as no defect', () => {
-  expect(defectRows(KEYS, { water_intake: 3 })).toEqual([{ name: '喝水量不足', value: 3, color: '#0088FE' }]);
+  expect(defectRows(KEYS, { water_intake: 3 })).toEqual([{ name: '喝水量不足', value: 3 }]);
 });
 
 describe('rate and share texts', () => {

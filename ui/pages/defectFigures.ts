@@ -23,16 +23,22 @@ export const CHART_COLORS: readonly string[] = [
 export interface DefectRow {
   name: string;
   value: number;
+}
+
+export interface ColouredRow extends DefectRow {
   color: string;
 }
 
-// Rows follow the catalogue order; items without a defect are left out and the
-// colour goes with the row's position, so the first shown item is always blue.
+// Rows follow the catalogue order; items without a defect are left out.
 export function defectRows(itemKeys: readonly string[], defectCounts: Readonly<Record<string, number>>): DefectRow[] {
   return itemKeys
     .map((key) => ({ name: DEFECT_LABELS[key] ?? key, value: defectCounts[key] ?? 0 }))
-    .filter((row) => row.value !== 0)
-    .map((row, index) => ({ ...row, color: CHART_COLORS[index % CHART_COLORS.length] }));
+    .filter((row) => row.value !== 0);
+}
+
+// The colour goes with the row's position, so the first shown item is always blue.
+export function colouredRows(rows: readonly DefectRow[]): ColouredRow[] {
+  return rows.map((row, index) => ({ ...row, color: CHART_COLORS[index % CHART_COLORS.length] }));
 }
 
 export function totalDefects(defectCounts: Readonly<Record<string, number>>): number {
