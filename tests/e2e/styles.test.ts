@@ -4,6 +4,7 @@
 // narrow view at 768px but not at 769px.
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
+import { CHECK_ITEMS } from '../../ui/check_items';
 import { delayNext, invoke, queueSave, withApp } from './harness';
 
 const env = withApp();
@@ -61,15 +62,9 @@ async function addCheck(page: Page, bed: string, answers: Record<string, string>
   const [{ patient_id }] = (await sql(page, 'SELECT patient_id FROM patients WHERE bed_no = ?', [bed])) as {
     patient_id: number;
   }[];
+  // The first answer of each item is its normal one.
   const record: Record<string, string> = {
-    water_intake: '达标',
-    bowel_status: '通畅',
-    ankle_exercise: '正确',
-    stockings_wear: '正确',
-    pneumatic_therapy: '及时',
-    health_education: '丰富',
-    anticoagulant: '已开具',
-    knowledge_lack: '掌握',
+    ...Object.fromEntries(CHECK_ITEMS.map((item) => [item.key, item.options[0]])),
     ...answers,
   };
   const keys = Object.keys(record);
