@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.set_payload_max_length(std::size_t{1} << 30);
+  // Short, so that a stop does not wait long for idle browser connections.
+  server.set_keep_alive_timeout(1);
   testhost::add_channel_routes(server, parts);
   testhost::add_test_routes(server, script);
   testhost::add_document_routes(server, parts);
