@@ -1,6 +1,7 @@
 // The SQL bridge as the page sees it: binding of parameters, decoding of
 // result columns, the execute answer and the error texts.
 import { beforeAll, describe, expect, test } from 'vitest';
+import { inCoreOk, installCore } from './corePage';
 import { invoke, withApp } from './harness';
 
 const DB = 'sqlite:quel_brin.db';
@@ -87,6 +88,16 @@ describe('execute', () => {
   test('answers [rows changed, last inserted row id]', async () => {
     expect(await sql('execute', "INSERT INTO probe (id, t) VALUES (42, 'x')")).toEqual({ ok: true, value: [1, 42] });
     expect(await sql('execute', "UPDATE probe SET n = 1 WHERE t IS NOT NULL")).toMatchObject({ ok: true });
+  });
+
+  test("the page's handle reads [1, 42] as rowsAffected 1 and lastInsertId 42", async () => {
+    await installCore(env.app.page);
+    const result = await inCoreOk(
+      env.app.page,
+      async (core) => (await core.db.getDatabase()).execute("INSERT INTO examiners (id, name) VALUES (42, '测试')"),
+      null,
+    );
+    expect(result).toEqual({ rowsAffected: 1, lastInsertId: 42 });
   });
 });
 
