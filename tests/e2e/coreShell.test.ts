@@ -273,6 +273,27 @@ describe('exports', () => {
     expect(existsSync(path)).toBe(false);
   });
 
+  test('a text too long for a cell fails the export before any dialog opens', async () => {
+    const diagnosis = (text: string) => page().locator('.data-table td', { hasText: text });
+    // The patient register page reloads the store's patients; its table shows when they arrived.
+    async function showRegisterWith(text: string) {
+      await navButton('首页').click();
+      await navButton('患者管理').click();
+      await expect.poll(() => diagnosis(text).count()).toBe(1);
+    }
+    await sql(page(), 'UPDATE patients SET diagnosis = ? WHERE patient_id = 1', ['长'.repeat(32768)]);
+    try {
+      await showRegisterWith('长长长长');
+      await patientsButton().click();
+      await expect.poll(messageTexts).toEqual(['导出失败：Error: Text length must not exceed 32767 characters']);
+      expect(await dialogCount()).toBe(0);
+      expect(await states()).toEqual([['导出患者', false], ['导出记录', false]]);
+    } finally {
+      await sql(page(), "UPDATE patients SET diagnosis = '高血压性脑出血' WHERE patient_id = 1");
+      await showRegisterWith('高血压性脑出血');
+    }
+  });
+
   test('a file the host cannot write is reported with 导出失败： and the host’s text', async () => {
     const path = join(host.xdgDir, 'no-such-folder', 'register.xlsx');
     await queueSave(host, path);
