@@ -88,6 +88,17 @@ wait_line() {
   done
 }
 
+# resize_expect ID WIDTH HEIGHT EXPECTED: asks for a size, waits for EXPECTED.
+resize_expect() {
+  local id=$1 expected=$4 size waited=0
+  xdotool windowsize "$id" "$2" "$3"
+  until size=$(inner_size "$id") && [[ $size == "$expected" ]]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    ((waited < 50)) || fail "after asking for $2x$3 the inner size is $size, not $expected"
+  done
+}
+
 inner_size() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
@@ -101,18 +112,16 @@ check_window_geometry() {
   xprop -id "$id" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 900 by 600' ||
     fail "minimum size hint is not 900x600: $(xprop -id "$id" WM_NORMAL_HINTS)"
   xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
+  local actions
+  actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT MINIMIZE CLOSE; do
+    [[ $actions == *_NET_WM_ACTION_${action}* ]] || fail "the window manager does not offer $action: $actions"
+  done
   # Shrinking below the minimum stops at the minimum; growing works.
-  xdotool windowsize --sync "$id" 400 300 2>/dev/null || xdotool windowsize "$id" 400 300
-  sleep 0.5
-  size=$(inner_size "$id")
-  [[ $size == 900x600 ]] || fail "after shrinking to 400x300 the inner size is $size, not 900x600"
-  xdotool windowsize "$id" 1300 900
-  sleep 0.5
-  size=$(inner_size "$id")
-  [[ $size == 1300x900 ]] || fail "after resizing to 1300x900 the inner size is $size"
-  xdotool windowsize "$id" 1200 800
-  sleep 0.5
-  echo "window $id: 1200x800, minimum 900x600, icon 32x32"
+  resize_expect "$id" 400 300 900x600
+  resize_expect "$id" 1300 900 1300x900
+  resize_expect "$id" 1200 800 1200x800
+  echo "window $id: 1200x800, minimum 900x600, icon 32x32, resizable, maximizable, minimizable, closable"
 }
 
 screenshot() {
