@@ -38,6 +38,17 @@ test.each([
   ]);
 });
 
+test('a failed question rejects with the host text', async () => {
+  await queueConfirm(env.host, { fail: '对话框不可用' });
+  const outcome = await env.app.page.evaluate(() =>
+    (window.confirm as unknown as (text: string) => Promise<boolean>)('删除？').then(
+      (value) => ({ value }),
+      (error: unknown) => ({ error }),
+    ),
+  );
+  expect(outcome).toEqual({ error: '对话框不可用' });
+});
+
 test('a question does not hold the other calls of the page', async () => {
   const question = env.app.page.evaluate(() =>
     (window.confirm as unknown as (text: string) => Promise<boolean>)('继续？'),

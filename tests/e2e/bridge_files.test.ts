@@ -17,7 +17,7 @@ afterAll(() => rm(dir, { recursive: true, force: true }));
 
 const EXCEL = [{ name: 'Excel', extensions: ['xlsx'] }];
 
-async function choose(host: Host, path: string | null, defaultPath = '查检明细_2026-01-01.xlsx') {
+async function choose(host: Host, path: string | null | { fail: string }, defaultPath = '查检明细_2026-01-01.xlsx') {
   await queueSave(host, path);
   return invoke(env.app.page, 'plugin:dialog|save', { options: { defaultPath, filters: EXCEL } });
 }
@@ -50,6 +50,10 @@ describe('save dialog', () => {
     expect(await choose(env.host, null)).toEqual({ ok: true, value: null });
     expect(await write(path, [1])).toEqual({ ok: false, error: `forbidden path: ${path}` });
     expect(existsSync(path)).toBe(false);
+  });
+
+  test('a failing dialog rejects with its text and allows nothing', async () => {
+    expect(await choose(env.host, { fail: '无法打开对话框' })).toEqual({ ok: false, error: '无法打开对话框' });
   });
 
   test('a save without options is refused', async () => {

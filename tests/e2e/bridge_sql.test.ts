@@ -2,7 +2,7 @@
 // result columns, the execute answer and the error texts.
 import { beforeAll, describe, expect, test } from 'vitest';
 import { inCoreOk, installCore } from './corePage';
-import { invoke, withApp } from './harness';
+import { delayNext, invoke, withApp } from './harness';
 
 const DB = 'sqlite:quel_brin.db';
 const env = withApp({ path: '/__test/blank' });
@@ -99,6 +99,22 @@ describe('execute', () => {
     );
     expect(result).toEqual({ rowsAffected: 1, lastInsertId: 42 });
   });
+});
+
+test('a delayed answer is overtaken by a later call and still arrives whole', async () => {
+  await delayNext(env.host, 'slow-marker', 2000);
+  const order = await env.app.page.evaluate(async (db) => {
+    const { invoke: call } = (window as unknown as { __SHELL__: { invoke: (...a: unknown[]) => Promise<unknown> } })
+      .__SHELL__;
+    const seen: unknown[] = [];
+    const slow = call('plugin:sql|select', { db, query: "SELECT 'slow-marker' AS v", values: [] }).then((rows) =>
+      seen.push(rows),
+    );
+    await call('plugin:sql|select', { db, query: "SELECT 'fast' AS v", values: [] }).then((rows) => seen.push(rows));
+    await slow;
+    return seen;
+  }, DB);
+  expect(order).toEqual([[{ v: 'fast' }], [{ v: 'slow-marker' }]]);
 });
 
 describe('errors', () => {

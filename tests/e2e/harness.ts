@@ -7,6 +7,7 @@
  *   const app = await openApp(host);            // chromium on host.url + '/'
  *   await queueSave(host, join(host.xdgDir, 'out.xlsx'));   // or null: cancel
  *   await queueConfirm(host, 'No');             // next yes/no question
+ *   await queueConfirm(host, { fail: 'x' });    // ... fails: confirm rejects "x"
  *   await delayNext(host, 'FROM patients', 300); // answer that call late
  *   await invoke(app.page, 'plugin:sql|select', { db, query, values: [] });
  *   expect(await messages(host)).toEqual([...]); // every box shown so far
@@ -278,14 +279,19 @@ async function readBack<T>(host: Host, path: string): Promise<T> {
   return JSON.parse(await hostRequest(host, 'GET', `/__test/${path}`)) as T;
 }
 
-/** The answer of the next save dialog: a path, or null for cancel. */
-export function queueSave(host: Host, path: string | null): Promise<void> {
-  return control(host, 'save', { path });
+/** A dialog that fails (the call rejects with this text) instead of answering. */
+export interface DialogFailure {
+  fail: string;
 }
 
-/** The answer of the next yes/no question. */
-export function queueConfirm(host: Host, answer: 'Yes' | 'No'): Promise<void> {
-  return control(host, 'answer', { answer });
+/** The answer of the next save dialog: a path, null for cancel, or a failure. */
+export function queueSave(host: Host, path: string | null | DialogFailure): Promise<void> {
+  return control(host, 'save', typeof path === 'object' && path !== null ? path : { path });
+}
+
+/** The answer of the next yes/no question, or a failure. */
+export function queueConfirm(host: Host, answer: 'Yes' | 'No' | DialogFailure): Promise<void> {
+  return control(host, 'answer', typeof answer === 'object' ? answer : { answer });
 }
 
 /** Every message box and question shown so far, in order. */

@@ -29,23 +29,18 @@ std::string ScriptedDialogs::message(const shell::MessageRequest& request) {
   messages_.push_back(record_of(request));
   const unsigned generation = generation_;
   ++open_boxes_;
-  std::string answer;
-  if (request.buttons.empty()) {
-    changed_.wait(lock, [&] { return !hold_ || closed_ || generation_ != generation; });
-    answer = "Ok";
-  } else {
-    changed_.wait(lock, [&] {
-      return !answers_.empty() || closed_ || generation_ != generation;
-    });
-    if (!answers_.empty() && generation_ == generation) {
-      answer = answers_.front();
-      answers_.pop_front();
-    } else {
-      answer = request.buttons == "YesNo" ? "No" : "Cancel";
-    }
-  }
-  if (generation_ == generation) --open_boxes_;
-  return answer;
+  const bool question = !request.buttons.empty();
+  changed_.wait(lock, [&] {
+    return closed_ || generation_ != generation || (question ? !answers_.empty() : !hold_);
+  });
+  if (generation_ != generation) return question ? "No" : "Ok";
+  --open_boxes_;
+  if (!question) return "Ok";
+  if (answers_.empty()) return request.buttons == "YesNo" ? "No" : "Cancel";  // closed
+  auto scripted = std::move(answers_.front());
+  answers_.pop_front();
+  if (scripted.failure) throw std::runtime_error(*scripted.failure);
+  return scripted.value;
 }
 
 std::optional<std::string> ScriptedDialogs::save(const shell::SaveRequest& request) {
@@ -56,20 +51,33 @@ std::optional<std::string> ScriptedDialogs::save(const shell::SaveRequest& reque
     return !saves_.empty() || closed_ || generation_ != generation;
   });
   if (saves_.empty() || generation_ != generation) return std::nullopt;
-  auto answer = saves_.front();
+  auto scripted = std::move(saves_.front());
   saves_.pop_front();
-  return answer;
+  if (scripted.failure) throw std::runtime_error(*scripted.failure);
+  return scripted.value;
 }
 
 void ScriptedDialogs::queue_save(std::optional<std::string> path) {
   std::lock_guard lock(mutex_);
-  saves_.push_back(std::move(path));
+  saves_.push_back({std::move(path), std::nullopt});
+  changed_.notify_all();
+}
+
+void ScriptedDialogs::queue_save_failure(std::string text) {
+  std::lock_guard lock(mutex_);
+  saves_.push_back({std::nullopt, std::move(text)});
   changed_.notify_all();
 }
 
 void ScriptedDialogs::queue_answer(std::string answer) {
   std::lock_guard lock(mutex_);
-  answers_.push_back(std::move(answer));
+  answers_.push_back({std::move(answer), std::nullopt});
+  changed_.notify_all();
+}
+
+void ScriptedDialogs::queue_answer_failure(std::string text) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back({"", std::move(text)});
   changed_.notify_all();
 }
 

@@ -1,12 +1,15 @@
 // The dialog backend of the browser tests: every box is recorded, questions
 // and save dialogs take the answers the test queued (and wait, as a user
-// would, until one is queued), message boxes close at once unless held.
+// would, until one is queued), message boxes close at once unless held. A
+// queued failure makes the dialog fail with its text, as a broken desktop
+// would.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +25,8 @@ class ScriptedDialogs : public shell::DialogBackend {
 
   void queue_save(std::optional<std::string> path);  // nothing: cancel
   void queue_answer(std::string answer);             // "Yes", "No", ...
+  void queue_save_failure(std::string text);
+  void queue_answer_failure(std::string text);
   // While held, a plain message box stays open; releasing closes them all.
   void hold_message_boxes(bool hold);
 
@@ -37,8 +42,14 @@ class ScriptedDialogs : public shell::DialogBackend {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::optional<std::string>> saves_;
-  std::deque<std::string> answers_;
+  // An answer, or the text of a failure.
+  template <typename T>
+  struct Scripted {
+    T value;
+    std::optional<std::string> failure;
+  };
+  std::deque<Scripted<std::optional<std::string>>> saves_;
+  std::deque<Scripted<std::string>> answers_;
   nlohmann::json messages_ = nlohmann::json::array();
   nlohmann::json save_dialogs_ = nlohmann::json::array();
   int open_boxes_ = 0;

@@ -35,7 +35,9 @@ void control(httplib::Server& server, const std::string& path, Handler handler) 
 
 void add_test_routes(httplib::Server& server, TestScript& script) {
   auto& dialogs = *script.dialogs;
+  // {"path": text | null} or {"fail": text}
   control(server, "/__test/save", [&dialogs](const nlohmann::json& body) {
+    if (body.contains("fail")) return dialogs.queue_save_failure(body.at("fail").get<std::string>());
     const auto& path = body.at("path");
     if (path.is_null()) {
       dialogs.queue_save(std::nullopt);
@@ -43,7 +45,9 @@ void add_test_routes(httplib::Server& server, TestScript& script) {
       dialogs.queue_save(path.get<std::string>());
     }
   });
+  // {"answer": "Yes" | "No" | ...} or {"fail": text}
   control(server, "/__test/answer", [&dialogs](const nlohmann::json& body) {
+    if (body.contains("fail")) return dialogs.queue_answer_failure(body.at("fail").get<std::string>());
     dialogs.queue_answer(body.at("answer").get<std::string>());
   });
   control(server, "/__test/hold", [&dialogs](const nlohmann::json& body) {
