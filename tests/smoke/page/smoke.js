@@ -25,6 +25,7 @@ async function observe() {
   seen.failure = await outcome(shell.invoke('plugin:smoke|fail'));
   seen.refused = await outcome(shell.invoke('plugin:smoke|not_granted'));
   seen.parallel = await Promise.all([1, 2, 3].map((n) => shell.invoke('plugin:smoke|echo', { n })));
+  seen.newWindow = window.open('https://example.invalid/', '_blank') === null ? 'refused' : 'opened';
   seen.confirmed = await window.confirm('继续吗？');
   window.alert('冒烟测试完成');
   seen.fetchFailures = window.__smokeFetchFailures || 0;
