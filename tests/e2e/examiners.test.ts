@@ -1,13 +1,13 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { messages, openApp, queueConfirm, resetHost, startHost, type App, type Host } from './harness';
-import { refuse, REFUSED, rows, showPage, sql } from './wardFixture';
+import { beforeEach, describe, expect, test } from 'vitest';
+import { messages, queueConfirm } from './harness';
+import { refuse, REFUSED, rows, showPage, sql, wardSession } from './wardFixture';
 
 const SAMPLE = ['林越', '周晓禾', '陈墨', '赵青', '孙蕾'];
 
-let host: Host;
-let app: App;
 
-const page = () => app.page;
+const ward = wardSession();
+const page = () => ward.page();
+const host = () => ward.host();
 const listed = () =>
   page()
     .locator('.examiner-management tbody tr')
@@ -18,7 +18,7 @@ const errorText = () => page().locator('.add-form .error-text');
 const rowButton = (name: string, text: string) =>
   page().locator('.examiner-management tbody tr', { hasText: name }).getByRole('button', { name: text, exact: true });
 const headerChoice = () => page().locator('.examiner-selector option').allTextContents();
-const boxTexts = async () => (await messages(host)).map((m) => m.message);
+const boxTexts = async () => (await messages(host())).map((m) => m.message);
 
 async function openForm() {
   await page().getByRole('button', { name: '添加医护人员' }).click();
@@ -30,19 +30,7 @@ async function add(typed: string) {
   await page().getByRole('button', { name: '确认添加' }).click();
 }
 
-beforeAll(async () => {
-  host = await startHost();
-  app = await openApp(host);
-});
-
-afterAll(async () => {
-  await app?.close();
-  await host?.stop();
-});
-
 beforeEach(async () => {
-  await resetHost(host);
-  await page().reload();
   await sql(page(), 'DROP TRIGGER IF EXISTS refuse_update_examiners');
   await sql(page(), 'DELETE FROM examiners');
   for (const name of SAMPLE) await sql(page(), 'INSERT INTO examiners (name, is_active) VALUES (?, 1)', [name]);
@@ -124,15 +112,15 @@ describe('taking out of service', () => {
     { action: '停用', question: '确定要停用医护人员"周晓禾"吗？' },
     { action: '删除', question: '确定要删除医护人员"周晓禾"吗？' },
   ])('answering No to the $action question changes nothing', async ({ action, question }) => {
-    await queueConfirm(host, 'No');
+    await queueConfirm(host(), 'No');
     await rowButton('周晓禾', action).click();
     await expect.poll(boxTexts).toEqual([question]);
-    expect((await messages(host))[0].buttons).toBe('YesNo');
+    expect((await messages(host()))[0].buttons).toBe('YesNo');
     expect(await names()).toEqual(SAMPLE);
   });
 
   test.each(['停用', '删除'])('%s keeps the row, renumbers the rest and leaves the header choice', async (action) => {
-    await queueConfirm(host, 'Yes');
+    await queueConfirm(host(), 'Yes');
     await rowButton('周晓禾', action).click();
     const rest = SAMPLE.filter((name) => name !== '周晓禾');
     await expect.poll(listed).toEqual(rest.map((name, i) => [String(i + 1), name]));
@@ -146,7 +134,7 @@ describe('taking out of service', () => {
     { action: '删除', failure: `删除失败：${REFUSED}` },
   ])('a refused $action shows its failure message and keeps the list', async ({ action, failure }) => {
     await refuse(page(), 'UPDATE', 'examiners');
-    await queueConfirm(host, 'Yes');
+    await queueConfirm(host(), 'Yes');
     await rowButton('林越', action).click();
     await expect.poll(async () => (await boxTexts())[1]).toBe(failure);
     expect(await names()).toEqual(SAMPLE);
@@ -154,7 +142,7 @@ describe('taking out of service', () => {
 
   test('taking out the last examiner leaves the empty-state text and no table', async () => {
     for (const name of SAMPLE) {
-      await queueConfirm(host, 'Yes');
+      await queueConfirm(host(), 'Yes');
       await rowButton(name, '删除').click();
       await expect.poll(names).not.toContain(name);
     }

@@ -1,38 +1,29 @@
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import * as XLSX from '@e965/xlsx';
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import {
-  messages,
-  openApp,
-  queueConfirm,
-  queueSave,
-  resetHost,
-  saveDialogs,
-  startHost,
-  type App,
-  type Host,
-} from './harness';
-import { addCheck, addPatient, refuse, REFUSED, rows, showPage, sql } from './wardFixture';
+import { beforeEach, describe, expect, test } from 'vitest';
+import { messages, queueConfirm, queueSave, saveDialogs } from './harness';
+import { addCheck, addPatient, refuse, REFUSED, rows, showPage, sql, wardSession } from './wardFixture';
 
 // 00:30 in Shanghai is still the 26th in UTC: the default period must end on the ward's 27th.
 const NOW = new Date('2026-04-27T00:30:00+08:00');
 const ZHANG_SAN = 1; // sample patient 张三, bed 3-1, ZY20260401001
 const LI_SI = 2; // sample patient 李四, bed 3-2
 
-let host: Host;
-let app: App;
+const ward = wardSession({ timezone: 'Asia/Shanghai', now: NOW });
+const page = () => ward.page();
+const host = () => ward.host();
 
-const table = () => app.page.locator('.checklist-history table.data-table');
+const table = () => page().locator('.checklist-history table.data-table');
 const bodyRows = () => table().locator('tbody tr');
-const dateInputs = () => app.page.locator('.checklist-history .date-range input');
-const search = () => app.page.getByPlaceholder('搜索患者姓名/住院号/查检人...');
+const dateInputs = () => page().locator('.checklist-history .date-range input');
+const search = () => page().getByPlaceholder('搜索患者姓名/住院号/查检人...');
 const column = (index: number) => bodyRows().locator(`td:nth-child(${index})`).allTextContents();
 const button = (row: number, text: string) => bodyRows().nth(row).getByRole('button', { name: text });
 const exportButtons = () => table().locator('button[title="导出该患者的所有查检记录"]');
 
 async function openHistory() {
-  await showPage(app.page, 'checklist-history');
+  await showPage(page(), 'checklist-history');
   await table().waitFor();
 }
 
@@ -41,30 +32,16 @@ async function expectDates(dates: string[]) {
   await expect.poll(() => column(1)).toEqual(dates);
 }
 
-beforeAll(async () => {
-  host = await startHost();
-  app = await openApp(host, { timezone: 'Asia/Shanghai' });
-  await app.page.clock.setFixedTime(NOW);
-});
-
-afterAll(async () => {
-  await app?.close();
-  await host?.stop();
-});
-
-// Every test starts from a freshly loaded page: no detail view or running export left over.
 beforeEach(async () => {
-  await resetHost(host);
-  await app.page.reload();
-  await sql(app.page, 'DROP TRIGGER IF EXISTS refuse_delete_checklists');
-  await sql(app.page, 'DELETE FROM checklists');
-  await sql(app.page, 'DELETE FROM patients WHERE patient_id > 8');
+  await sql(page(), 'DROP TRIGGER IF EXISTS refuse_delete_checklists');
+  await sql(page(), 'DELETE FROM checklists');
+  await sql(page(), 'DELETE FROM patients WHERE patient_id > 8');
 });
 
 describe('period', () => {
   beforeEach(async () => {
     for (const check_date of ['2026-04-28', '2026-04-27', '2026-03-28', '2026-03-27']) {
-      await addCheck(app.page, { patient_id: ZHANG_SAN, check_date });
+      await addCheck(page(), { patient_id: ZHANG_SAN, check_date });
     }
     await openHistory();
   });
@@ -86,15 +63,15 @@ describe('period', () => {
     await dateInputs().nth(1).fill(end);
     await expectDates(dates);
     expect(await table().locator('thead th').allTextContents()).toEqual(['查检日期', '患者姓名', '床号', '住院号', '查检人', '缺陷数', '操作']);
-    expect(await messages(host)).toEqual([]);
+    expect(await messages(host())).toEqual([]);
   });
 });
 
 describe('search', () => {
   beforeEach(async () => {
-    const anna = await addPatient(app.page, { bed_no: '3-9', name: 'Anna Li', admission_no: 'ab77' });
-    await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-04-27', examiner: '林越' });
-    await addCheck(app.page, { patient_id: anna, check_date: '2026-04-26', examiner: 'Mei Chen' });
+    const anna = await addPatient(page(), { bed_no: '3-9', name: 'Anna Li', admission_no: 'ab77' });
+    await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-04-27', examiner: '林越' });
+    await addCheck(page(), { patient_id: anna, check_date: '2026-04-26', examiner: 'Mei Chen' });
     await openHistory();
     await expectDates(['2026-04-27', '2026-04-26']);
   });
@@ -117,8 +94,8 @@ describe('defect count and detail view', () => {
 
   async function openDetail() {
     await button(0, '查看').click();
-    await app.page.locator('.modal-overlay .modal-content').waitFor();
-    return app.page.locator('.modal-content .result-item').evaluateAll((items) =>
+    await page().locator('.modal-overlay .modal-content').waitFor();
+    return page().locator('.modal-content .result-item').evaluateAll((items) =>
       items.map((item) => ({
         className: item.className,
         label: item.querySelector('.result-label')!.textContent,
@@ -153,7 +130,7 @@ describe('defect count and detail view', () => {
       extra: [{ className: 'result-item defect', label: '其他原因', value: '拒绝穿戴' }],
     },
   ])('$why', async ({ check, count, countClass, marks, extra }) => {
-    await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-04-27', ...check });
+    await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-04-27', ...check });
     await openHistory();
     const countSpan = bodyRows().nth(0).locator('td:nth-child(6) span');
     await expect.poll(() => countSpan.textContent()).toBe(count);
@@ -165,10 +142,10 @@ describe('defect count and detail view', () => {
   });
 
   test('shows the five details, closes on 关闭 and on the backdrop but not inside the box', async () => {
-    await addCheck(app.page, { patient_id: LI_SI, check_date: '2026-04-26', examiner: '周晓禾' });
+    await addCheck(page(), { patient_id: LI_SI, check_date: '2026-04-26', examiner: '周晓禾' });
     await openHistory();
     await openDetail();
-    const modal = app.page.locator('.modal-content');
+    const modal = page().locator('.modal-content');
     expect(await modal.locator('h3').textContent()).toBe('查检详情');
     expect(await modal.locator('h4').textContent()).toBe('查检项目结果');
     expect(await modal.locator('.detail-grid .detail-item').evaluateAll((items) => items.map((i) => [i.children[0].textContent, i.children[1].textContent]))).toEqual([
@@ -180,66 +157,66 @@ describe('defect count and detail view', () => {
     ]);
 
     await modal.locator('h3').click();
-    expect(await app.page.locator('.modal-overlay').count()).toBe(1);
-    await app.page.mouse.click(10, 790); // the backdrop, outside the box
-    expect(await app.page.locator('.modal-overlay').count()).toBe(0);
+    expect(await page().locator('.modal-overlay').count()).toBe(1);
+    await page().mouse.click(10, 790); // the backdrop, outside the box
+    expect(await page().locator('.modal-overlay').count()).toBe(0);
 
     await openDetail();
     await modal.getByRole('button', { name: '关闭' }).click();
-    expect(await app.page.locator('.modal-overlay').count()).toBe(0);
+    expect(await page().locator('.modal-overlay').count()).toBe(0);
   });
 
   test('keeps showing the record as it was clicked while the list reloads beneath it', async () => {
-    const shown = await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-04-27', examiner: '林越' });
-    await addCheck(app.page, { patient_id: LI_SI, check_date: '2026-04-26' });
+    const shown = await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-04-27', examiner: '林越' });
+    await addCheck(page(), { patient_id: LI_SI, check_date: '2026-04-26' });
     await openHistory();
     await expectDates(['2026-04-27', '2026-04-26']);
     await openDetail();
 
     // Rename the examiner, then delete the other row from under the backdrop: the store reloads.
-    await sql(app.page, "UPDATE checklists SET examiner = '陈墨' WHERE check_id = ?", [shown]);
-    await queueConfirm(host, 'Yes');
+    await sql(page(), "UPDATE checklists SET examiner = '陈墨' WHERE check_id = ?", [shown]);
+    await queueConfirm(host(), 'Yes');
     await button(1, '删除').evaluate((b) => (b as HTMLButtonElement).click());
     await expectDates(['2026-04-27']);
     expect(await column(5)).toEqual(['陈墨']);
-    expect(await app.page.locator('.modal-content .detail-item span').nth(4).textContent()).toBe('林越');
+    expect(await page().locator('.modal-content .detail-item span').nth(4).textContent()).toBe('林越');
   });
 });
 
 describe('deleting', () => {
   beforeEach(async () => {
-    await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-04-27' });
-    await addCheck(app.page, { patient_id: LI_SI, check_date: '2026-04-26' });
+    await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-04-27' });
+    await addCheck(page(), { patient_id: LI_SI, check_date: '2026-04-26' });
     await openHistory();
     await expectDates(['2026-04-27', '2026-04-26']);
   });
 
   test('answering No keeps the record', async () => {
-    await queueConfirm(host, 'No');
+    await queueConfirm(host(), 'No');
     await button(0, '删除').click();
-    await expect.poll(async () => (await messages(host)).length).toBe(1);
-    expect((await messages(host))[0]).toMatchObject({ message: '确定要删除该查检记录吗？', buttons: 'YesNo' });
-    expect(await rows(app.page, 'SELECT check_id FROM checklists')).toHaveLength(2);
+    await expect.poll(async () => (await messages(host())).length).toBe(1);
+    expect((await messages(host()))[0]).toMatchObject({ message: '确定要删除该查检记录吗？', buttons: 'YesNo' });
+    expect(await rows(page(), 'SELECT check_id FROM checklists')).toHaveLength(2);
     await expectDates(['2026-04-27', '2026-04-26']);
   });
 
   test('deleting the only shown record leaves the header row and keeps period and search', async () => {
     await search().fill('李四');
     await expectDates(['2026-04-26']);
-    await queueConfirm(host, 'Yes');
+    await queueConfirm(host(), 'Yes');
     await button(0, '删除').click();
     await expectDates([]);
     expect(await search().inputValue()).toBe('李四');
     expect(await dateInputs().nth(0).inputValue()).toBe('2026-03-28');
-    expect(await rows(app.page, 'SELECT patient_id FROM checklists')).toEqual([{ patient_id: ZHANG_SAN }]);
-    expect(await messages(host)).toHaveLength(1); // the question; success says nothing
+    expect(await rows(page(), 'SELECT patient_id FROM checklists')).toEqual([{ patient_id: ZHANG_SAN }]);
+    expect(await messages(host())).toHaveLength(1); // the question; success says nothing
   });
 
   test('a refused deletion says so and the record stays', async () => {
-    await refuse(app.page, 'DELETE', 'checklists');
-    await queueConfirm(host, 'Yes');
+    await refuse(page(), 'DELETE', 'checklists');
+    await queueConfirm(host(), 'Yes');
     await button(0, '删除').click();
-    await expect.poll(async () => (await messages(host)).map((m) => m.message)).toEqual(['确定要删除该查检记录吗？', `删除失败：${REFUSED}`]);
+    await expect.poll(async () => (await messages(host())).map((m) => m.message)).toEqual(['确定要删除该查检记录吗？', `删除失败：${REFUSED}`]);
     await expectDates(['2026-04-27', '2026-04-26']);
   });
 });
@@ -249,11 +226,11 @@ describe('export of one patient', () => {
 
   beforeEach(async () => {
     // A second 张三 in bed 3-9: both patients' shown records go into one workbook.
-    sharedName = await addPatient(app.page, { bed_no: '3-9', name: '张三', admission_no: 'ZY20260420099' });
-    await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-04-27', water_intake: '不足' });
-    await addCheck(app.page, { patient_id: LI_SI, check_date: '2026-04-27' });
-    await addCheck(app.page, { patient_id: sharedName, check_date: '2026-04-26', examiner: '赵青' });
-    await addCheck(app.page, { patient_id: ZHANG_SAN, check_date: '2026-03-01' }); // outside the period
+    sharedName = await addPatient(page(), { bed_no: '3-9', name: '张三', admission_no: 'ZY20260420099' });
+    await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-04-27', water_intake: '不足' });
+    await addCheck(page(), { patient_id: LI_SI, check_date: '2026-04-27' });
+    await addCheck(page(), { patient_id: sharedName, check_date: '2026-04-26', examiner: '赵青' });
+    await addCheck(page(), { patient_id: ZHANG_SAN, check_date: '2026-03-01' }); // outside the period
     await openHistory();
     await expectDates(['2026-04-27', '2026-04-27', '2026-04-26']);
     expect(await column(2)).toEqual(['李四', '张三', '张三']);
@@ -269,10 +246,10 @@ describe('export of one patient', () => {
     expect(await exportDisabled()).toEqual([true, true, true]);
     expect(await button(0, '查看').isEnabled()).toBe(true);
 
-    const path = join(host.xdgDir, 'zhang.xlsx');
-    await queueSave(host, path);
-    await expect.poll(async () => (await messages(host)).map((m) => m.message)).toEqual(['导出成功！']);
-    expect((await saveDialogs(host))[0].fileName).toBe('张三_3-9_查检记录_2026-04-27.xlsx');
+    const path = join(host().xdgDir, 'zhang.xlsx');
+    await queueSave(host(), path);
+    await expect.poll(async () => (await messages(host())).map((m) => m.message)).toEqual(['导出成功！']);
+    expect((await saveDialogs(host()))[0].fileName).toBe('张三_3-9_查检记录_2026-04-27.xlsx');
     await expect.poll(exportTexts).toEqual(['导出记录', '导出记录', '导出记录']);
     expect(await exportDisabled()).toEqual([false, false, false]);
 
@@ -286,20 +263,20 @@ describe('export of one patient', () => {
   });
 
   test('a cancelled save dialog says nothing and frees the buttons', async () => {
-    await queueSave(host, null);
+    await queueSave(host(), null);
     await button(1, '导出记录').click();
     await expect.poll(exportTexts).toEqual(['导出记录', '导出记录', '导出记录']);
     expect(await exportDisabled()).toEqual([false, false, false]);
-    expect(await saveDialogs(host)).toHaveLength(1);
-    expect(await messages(host)).toEqual([]);
+    expect(await saveDialogs(host())).toHaveLength(1);
+    expect(await messages(host())).toEqual([]);
   });
 
   test('a failed write reports the host\'s error and frees the buttons', async () => {
-    const path = join(host.xdgDir, 'missing-folder', 'zhang.xlsx');
-    await queueSave(host, path);
+    const path = join(host().xdgDir, 'missing-folder', 'zhang.xlsx');
+    await queueSave(host(), path);
     await button(1, '导出记录').click();
-    await expect.poll(async () => (await messages(host)).length).toBe(1);
-    expect((await messages(host))[0].message).toMatch(new RegExp(`^导出失败：failed to open file at path: ${path} with error: `));
+    await expect.poll(async () => (await messages(host())).length).toBe(1);
+    expect((await messages(host()))[0].message).toMatch(new RegExp(`^导出失败：failed to open file at path: ${path} with error: `));
     await expect.poll(exportDisabled).toEqual([false, false, false]);
   });
 });

@@ -1,14 +1,13 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { delayNext, openApp, resetHost, startHost, type App, type Host } from './harness';
-import { addCheck, showPage, sql, type CheckRow } from './wardFixture';
+import { beforeEach, describe, expect, test } from 'vitest';
+import { delayNext } from './harness';
+import { addCheck, showPage, sql, wardSession, type CheckRow } from './wardFixture';
 
 const NOW = new Date('2026-04-27T10:00:00+08:00'); // default period 2026-03-28 .. 2026-04-27
 const PATIENT = 1;
 
-let host: Host;
-let app: App;
 
-const page = () => app.page;
+const ward = wardSession({ timezone: 'Asia/Shanghai', now: NOW });
+const page = () => ward.page();
 const cards = () => page().locator('.stats-summary .stat-card .stat-value').allTextContents();
 const tableRows = () =>
   page()
@@ -39,20 +38,7 @@ async function seed(checks: Omit<CheckRow, 'patient_id'>[]) {
 
 const DAY = '2026-04-26';
 
-beforeAll(async () => {
-  host = await startHost();
-  app = await openApp(host, { timezone: 'Asia/Shanghai' });
-  await app.page.clock.setFixedTime(NOW);
-});
-
-afterAll(async () => {
-  await app?.close();
-  await host?.stop();
-});
-
 beforeEach(async () => {
-  await resetHost(host);
-  await page().reload();
   await sql(page(), 'DELETE FROM checklists');
 });
 
@@ -288,22 +274,30 @@ describe('the charts as drawn', () => {
   });
 });
 
-test('without reduced motion the pie sweeps in first and is labelled only after the sweep', async () => {
-  await page().emulateMedia({ reducedMotion: 'no-preference' });
+// What the first drawn frame holds: the bar's height and the pie's labels at that moment.
+test.each([
+  { why: 'bars grow in and the pie is labelled only after its sweep', motion: 'no-preference' as const, barGrows: true, labelsAtFirstFrame: 0 },
+  { why: 'reduced motion draws bars and labels at once', motion: 'reduce' as const, barGrows: false, labelsAtFirstFrame: 1 },
+])('$why', async ({ motion, barGrows, labelsAtFirstFrame }) => {
+  await page().emulateMedia({ reducedMotion: motion });
   await seed([{ check_date: DAY, water_intake: '不足' }]);
-  // Note the label count at the first frame in which a sector exists.
   await page().evaluate(() => {
-    const seen: { labelsAtFirstSector: number | null } = { labelsAtFirstSector: null };
-    (window as unknown as { __sweep: typeof seen }).__sweep = seen;
+    const seen: { barHeight: number | null; labels: number | null } = { barHeight: null, labels: null };
+    (window as unknown as { __firstFrame: typeof seen }).__firstFrame = seen;
     new MutationObserver(() => {
-      if (seen.labelsAtFirstSector === null && document.querySelector('.recharts-pie-sector')) {
-        seen.labelsAtFirstSector = document.querySelectorAll('.recharts-pie-label-text').length;
+      const bar = document.querySelector('.recharts-bar-rectangle path');
+      if (seen.barHeight === null && bar) seen.barHeight = Number(bar.getAttribute('height'));
+      if (seen.labels === null && document.querySelector('.recharts-pie-sector')) {
+        seen.labels = document.querySelectorAll('.recharts-pie-label-text').length;
       }
-    }).observe(document.body, { childList: true, subtree: true });
+    }).observe(document.body, { childList: true, subtree: true, attributes: true });
   });
   await showStatistics();
-  await page().locator('.recharts-pie-label-text').waitFor();
-  expect(await page().evaluate(() => (window as unknown as { __sweep: { labelsAtFirstSector: number } }).__sweep.labelsAtFirstSector)).toBe(0);
+  await page().locator('.recharts-pie-label-text').waitFor(); // after the bars' shorter animation
+  const finalHeight = Number(await page().locator('.recharts-bar-rectangle path').getAttribute('height'));
+  const first = await page().evaluate(() => (window as unknown as { __firstFrame: { barHeight: number; labels: number } }).__firstFrame);
+  expect(first.labels).toBe(labelsAtFirstFrame);
+  expect(first.barHeight < finalHeight).toBe(barGrows);
 });
 
 describe('loading', () => {
@@ -321,7 +315,7 @@ describe('loading', () => {
 
   test('while a load runs only the chart area gives way; an older answer arriving last is dropped', async () => {
     const startInput = page().locator('.statistics .date-range input').nth(0);
-    await delayNext(host, '"2026-04-20"', 1500);
+    await delayNext(ward.host(), '"2026-04-20"', 1500);
     const lateAnswer = page().waitForResponse((r) => {
       const body = r.request().postData() ?? '';
       return body.includes('UNION ALL') && body.includes('"2026-04-20"');

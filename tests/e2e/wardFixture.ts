@@ -1,7 +1,36 @@
 // Shared steps of the history, statistics and examiner browser tests: rows written
 // straight through the SQL bridge, and moving between the shell's pages.
 import type { Page } from 'playwright-core';
-import { invoke } from './harness';
+import { afterAll, beforeAll, beforeEach } from 'vitest';
+import { invoke, openApp, resetHost, startHost, type App, type Host } from './harness';
+
+export interface WardSession {
+  host(): Host;
+  page(): Page;
+}
+
+/**
+ * One testhost and browser for a test file; every test starts on a freshly loaded page
+ * (no modal, form or export left over) with the recorded boxes and queued answers cleared.
+ */
+export function wardSession(options: { timezone?: string; now?: Date } = {}): WardSession {
+  let host: Host | undefined;
+  let app: App | undefined;
+  beforeAll(async () => {
+    host = await startHost();
+    app = await openApp(host, { timezone: options.timezone });
+    if (options.now) await app.page.clock.setFixedTime(options.now);
+  });
+  afterAll(async () => {
+    await app?.close();
+    await host?.stop();
+  });
+  beforeEach(async () => {
+    await resetHost(host!);
+    await app!.page.reload();
+  });
+  return { host: () => host!, page: () => app!.page };
+}
 
 const DB = 'sqlite:quel_brin.db';
 
