@@ -274,6 +274,33 @@ describe('the charts as drawn', () => {
   });
 });
 
+test('crowded names are thinned out, keeping the last one and at least 5 pixels apart', async () => {
+  await page().emulateMedia({ reducedMotion: 'reduce' });
+  await seed([
+    {
+      check_date: DAY,
+      water_intake: '不足',
+      bowel_status: '不通畅',
+      ankle_exercise: '不到位',
+      stockings_wear: '未使用',
+      pneumatic_therapy: '不及时',
+      health_education: '单一',
+      anticoagulant: '未开具',
+      knowledge_lack: '缺乏',
+    },
+  ]);
+  await showStatistics();
+  const ticks = await page()
+    .locator('.chart-section')
+    .nth(0)
+    .locator('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value')
+    .evaluateAll((texts) => texts.map((t) => ({ text: t.textContent, left: t.getBoundingClientRect().left, right: t.getBoundingClientRect().right })));
+  expect(ticks.length).toBeLessThan(8);
+  expect(ticks.at(-1)!.text).toBe('知识缺乏');
+  for (let i = 1; i < ticks.length; i += 1) expect(ticks[i].left - ticks[i - 1].right).toBeGreaterThanOrEqual(5);
+  expect(await page().locator('.recharts-bar-rectangle').count()).toBe(8);
+});
+
 // What the first drawn frame holds: the bar's height and the pie's labels at that moment.
 test.each([
   { why: 'bars grow in and the pie is labelled only after its sweep', motion: 'no-preference' as const, barGrows: true, labelsAtFirstFrame: 0 },

@@ -1,7 +1,7 @@
 // Shared steps of the history, statistics and examiner browser tests: rows written
 // straight through the SQL bridge, and moving between the shell's pages.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, expect } from 'vitest';
 import { invoke, openApp, resetHost, startHost, type App, type Host } from './harness';
 
 export interface WardSession {
@@ -11,7 +11,8 @@ export interface WardSession {
 
 /**
  * One testhost and browser for a test file; every test starts on a freshly loaded page
- * (no modal, form or export left over) with the recorded boxes and queued answers cleared.
+ * (no modal, form or export left over) with the recorded boxes and queued answers cleared,
+ * and ends without an uncaught error in the page.
  */
 export function wardSession(options: { timezone?: string; now?: Date } = {}): WardSession {
   let host: Host | undefined;
@@ -28,6 +29,10 @@ export function wardSession(options: { timezone?: string; now?: Date } = {}): Wa
   beforeEach(async () => {
     await resetHost(host!);
     await app!.page.reload();
+    app!.errors.length = 0;
+  });
+  afterEach(() => {
+    expect(app!.errors).toEqual([]);
   });
   return { host: () => host!, page: () => app!.page };
 }
