@@ -62,6 +62,21 @@ GtkMessageType message_type(const std::string& kind) {
   return GTK_MESSAGE_INFO;
 }
 
+const char* icon_name(const std::string& kind) {
+  if (kind == "warning") return "dialog-warning";
+  if (kind == "error") return "dialog-error";
+  return "dialog-information";
+}
+
+// GTK 3 message boxes show no icon of their own any more; the kind's icon
+// says at a glance whether the box reports, warns or asks.
+void show_kind_icon(GtkWidget* dialog, const std::string& kind) {
+  GtkWidget* image = gtk_image_new_from_icon_name(icon_name(kind), GTK_ICON_SIZE_DIALOG);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 GtkButtonsType buttons_type(const std::string& buttons) {
   if (buttons == "YesNo") return GTK_BUTTONS_YES_NO;
   if (buttons == "OkCancel") return GTK_BUTTONS_OK_CANCEL;
@@ -75,6 +90,7 @@ void show_message(const MessageRequest& request, std::function<void(std::string)
       owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       message_type(request.kind), buttons_type(request.buttons), "%s", request.message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), title_or_application(request.title).c_str());
+  show_kind_icon(dialog, request.kind);
   show_dialog(dialog, [buttons = request.buttons, reply = std::move(reply)](int response) {
     reply(answer_for(buttons, response));
   });
