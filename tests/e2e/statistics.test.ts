@@ -32,7 +32,7 @@ async function showStatistics() {
   await page().locator('.charts-container').waitFor();
 }
 
-async function seed(checks: Omit<CheckRow, 'patient_id'>[]) {
+async function addChecks(checks: Omit<CheckRow, 'patient_id'>[]) {
   for (const check of checks) await addCheck(page(), { patient_id: PATIENT, ...check });
 }
 
@@ -121,7 +121,7 @@ describe('figures, charts and table', () => {
       ],
     },
   ])('$why', async ({ why: _why, checks, cards: expectedCards, rows, ...seen }) => {
-    await seed(checks);
+    await addChecks(checks);
     await showStatistics();
     expect(await cards()).toEqual(expectedCards);
     expect(await snapshot()).toEqual(seen);
@@ -134,7 +134,7 @@ describe('the charts as drawn', () => {
   beforeEach(async () => {
     await page().emulateMedia({ reducedMotion: 'reduce' });
     await page().setViewportSize({ width: 1200, height: 800 });
-    await seed([
+    await addChecks([
       { check_date: DAY, water_intake: '不足', stockings_wear: '未使用' },
       { check_date: DAY, stockings_wear: '穿戴不当', anticoagulant: '未开具' },
       { check_date: DAY, stockings_wear: '穿戴不当' },
@@ -276,7 +276,7 @@ describe('the charts as drawn', () => {
 
 test('crowded names are thinned out, keeping the last one and at least 5 pixels apart', async () => {
   await page().emulateMedia({ reducedMotion: 'reduce' });
-  await seed([
+  await addChecks([
     {
       check_date: DAY,
       water_intake: '不足',
@@ -307,7 +307,7 @@ test.each([
   { why: 'reduced motion draws bars and labels at once', motion: 'reduce' as const, barGrows: false, labelsAtFirstFrame: 1 },
 ])('$why', async ({ motion, barGrows, labelsAtFirstFrame }) => {
   await page().emulateMedia({ reducedMotion: motion });
-  await seed([{ check_date: DAY, water_intake: '不足' }]);
+  await addChecks([{ check_date: DAY, water_intake: '不足' }]);
   await page().evaluate(() => {
     const seen: { barHeight: number | null; labels: number | null } = { barHeight: null, labels: null };
     (window as unknown as { __firstFrame: typeof seen }).__firstFrame = seen;
@@ -330,7 +330,7 @@ test.each([
 describe('loading', () => {
   beforeEach(async () => {
     await page().emulateMedia({ reducedMotion: 'reduce' });
-    await seed([
+    await addChecks([
       { check_date: '2026-04-01', water_intake: '不足' },
       { check_date: '2026-04-20', water_intake: '不足' },
       { check_date: '2026-04-26', bowel_status: '不通畅' },

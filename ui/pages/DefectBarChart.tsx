@@ -4,7 +4,7 @@ import type { DefectRow } from './defectFigures';
 const TICK = { fontSize: 12 };
 
 // What is not set here (margins 5, band gap 10 %, hover band, tooltip box, the 400 ms
-// grow-in that respects reduced motion) is the chart library's default.
+// grow-in, skipped under reduced motion) is the chart library's default.
 export function DefectBarChart({ rows }: { rows: DefectRow[] }) {
   return (
     <ResponsiveContainer width="100%" height={300}>

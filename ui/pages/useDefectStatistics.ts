@@ -21,9 +21,7 @@ export function useDefectStatistics(period: DateRange) {
       (answer) => {
         if (request === latest.current) setFigures(answer);
       },
-      (error: unknown) => {
-        if (request === latest.current) console.error('Failed to load statistics:', error);
-      },
+      (error: unknown) => console.error('Failed to load statistics:', error),
     ).finally(() => {
       if (request === latest.current) setLoading(false);
     });
