@@ -73,6 +73,18 @@ int main(int argc, char** argv) {
   server.set_payload_max_length(std::size_t{1} << 30);
   // Short, so that a stop does not wait long for idle browser connections.
   server.set_keep_alive_timeout(1);
+  server.set_keep_alive_max_count(1000);
+  // Headers and body go out in separate writes; without this each answer
+  // waits for a delayed acknowledgement.
+  server.set_tcp_nodelay(true);
+  // The library compresses text answers at Brotli's top quality, which costs
+  // seconds for the page's script bundle on every load and saves nothing on
+  // loopback: answers go out uncompressed. (The request object is the
+  // library's own non-const one, handed to us as const.)
+  server.set_pre_routing_handler([](const httplib::Request& http, httplib::Response&) {
+    const_cast<httplib::Headers&>(http.headers).erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   testhost::add_channel_routes(server, parts);
   testhost::add_test_routes(server, script);
   testhost::add_document_routes(server, parts);
