@@ -1,5 +1,19 @@
-// The HTTP face of the test host: documents, page scripts, both page-to-host
-// channels and the test controls under /__test/.
+// The HTTP face of the test host:
+//   GET  /...              the embedded documents (the shell's lookup)
+//   GET  /__scripts.js     the page scripts as the shell installs them
+//   GET  /__test/blank     an empty document of the same origin
+//   POST /ipc/<command>    the request channel
+//   POST /ipc-fallback     the posted-message channel: {command, headers,
+//                          contentType, body} -> {ok, contentType, body}
+//   POST /__test/save      {"path": text | null} or {"fail": text}
+//   POST /__test/answer    {"answer": "Yes" | "No"} or {"fail": text}
+//   POST /__test/hold      {"hold": bool}: plain message boxes stay open
+//   POST /__test/delay     {"match": text, "ms": n}: answer that call late
+//   POST /__test/reset     forget boxes, queued answers, delays, addresses
+//   GET  /__test/messages  every box shown; /__test/saves every save dialog;
+//   GET  /__test/open-boxes, /__test/opened (addresses handed to the desktop)
+// A call is the application's own content when its Origin (or, without one,
+// its Host) is this host's; the window label is always "main".
 #pragma once
 
 #include <string>
