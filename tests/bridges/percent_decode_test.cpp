@@ -1,4 +1,4 @@
-#include "shell/plugins/fs/percent_decode.hpp"
+#include "shell/core/percent_decode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "shell/plugins/fs/file_writer.hpp"
 #include "shell/plugins/fs/path_scope.hpp"
-#include "shell/plugins/fs/percent_decode.hpp"
+#include "shell/core/percent_decode.hpp"
 #include "shell/plugins/fs/write_options.hpp"
 
 namespace shell {
