@@ -85,6 +85,15 @@ describe('add form', () => {
     expect(await errorText().count()).toBe(0);
   });
 
+  test('添加医护人员 on the shown form clears the error text and gives the name field the focus again', async () => {
+    await add('  ');
+    await expect.poll(() => errorText().textContent()).toBe('请输入医护人员姓名');
+    await page().getByRole('button', { name: '添加医护人员' }).click();
+    await expect.poll(() => errorText().count()).toBe(0);
+    expect(await nameInput().inputValue()).toBe('  ');
+    expect(await nameInput().evaluate((input) => document.activeElement === input)).toBe(true);
+  });
+
   test('names differing in letter case or letter width are different examiners; Enter adds too', async () => {
     for (const typed of ['Anna', 'anna', 'Ａｎｎａ']) {
       await nameInput().fill(typed);

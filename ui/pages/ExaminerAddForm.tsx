@@ -1,17 +1,26 @@
-import { useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { errorText } from '../host';
 import { examinerNameError, normaliseExaminerName } from './examinerName';
 
 interface ExaminerAddFormProps {
+  // Changes each time the form is shown, the first time included.
+  showing: number;
   listedNames: readonly string[];
   onAdd: (name: string) => Promise<unknown>;
   onClose: () => void;
 }
 
-// Mounted each time the form is shown, so the name starts empty and the input takes the focus.
-export function ExaminerAddForm({ listedNames, onAdd, onClose }: ExaminerAddFormProps) {
+// Mounted when the form appears, so the name starts empty. Showing it again while it is
+// open keeps the typed name but drops the message and puts the focus back on the name.
+export function ExaminerAddForm({ showing, listedNames, onAdd, onClose }: ExaminerAddFormProps) {
   const [name, setName] = useState('');
   const [error, setError] = useState('');
+  const nameInput = useRef<HTMLInputElement>(null);
+
+  useEffect(() => {
+    setError('');
+    nameInput.current?.focus();
+  }, [showing]);
 
   const handleSubmit = async (event: FormEvent) => {
     event.preventDefault();
@@ -36,8 +45,8 @@ export function ExaminerAddForm({ listedNames, onAdd, onClose }: ExaminerAddForm
         <div className="form-group" style={{ flex: 1 }}>
           <label>姓名</label>
           <input
+            ref={nameInput}
             type="text"
-            autoFocus
             value={name}
             placeholder="输入医护人员姓名"
             onChange={(event) => {

@@ -16,6 +16,8 @@ function statusOf(examiner: Examiner) {
 export function ExaminerManagement() {
   const { examiners, loadExaminers, addExaminer, toggleExaminerStatus, deleteExaminer } = useAppStore();
   const [showForm, setShowForm] = useState(false);
+  // Counts the clicks on 添加医护人员: each one shows the form anew, also when it is already shown.
+  const [formShowings, setFormShowings] = useState(0);
 
   useEffect(() => {
     void loadExaminers();
@@ -44,12 +46,20 @@ export function ExaminerManagement() {
     <div className="examiner-management">
       <div className="page-header">
         <h2>医护人员管理</h2>
-        <button type="button" className="btn-primary" onClick={() => setShowForm(true)}>
+        <button
+          type="button"
+          className="btn-primary"
+          onClick={() => {
+            setShowForm(true);
+            setFormShowings((count) => count + 1);
+          }}
+        >
           添加医护人员
         </button>
       </div>
       {showForm ? (
         <ExaminerAddForm
+          showing={formShowings}
           listedNames={examiners.map((examiner) => examiner.name)}
           onAdd={addExaminer}
           onClose={() => setShowForm(false)}
