@@ -266,6 +266,19 @@ describe('the form', () => {
     expect(await examinerField().inputValue()).toBe('周晓禾');
   });
 
+  test('a header choice made while the lookup runs is not undone by its answer', async () => {
+    await openEntry();
+    await delayNext(ward.host, 'LIMIT 1","values":[3]', 1000);
+    const late = ward.page.waitForResponse((r) => r.request().postData()?.includes('LIMIT 1","values":[3]') ?? false);
+    await card('3-3').click();
+    await headerExaminer().selectOption('赵青');
+    await expect.poll(() => examinerField().inputValue()).toBe('赵青');
+    await late;
+    await expect.poll(() => submit().isEnabled()).toBe(true);
+    expect(await examinerField().inputValue()).toBe('赵青');
+    expect(await answers()).toEqual(WANG_WU_LATEST);
+  });
+
   test('with the date cleared nothing is saved', async () => {
     await openEntry();
     await pick('3-1');

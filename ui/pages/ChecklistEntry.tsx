@@ -80,6 +80,8 @@ export function ChecklistEntry() {
   // Each pick, and each return to the cards, gets a new number; a lookup answer or a save
   // outcome that belongs to an older number no longer concerns the form on screen.
   const pickSeq = useRef(0);
+  // A header choice made after the click, while the lookup runs, still has the last word.
+  const examinerChosenSincePick = useRef('');
 
   useEffect(() => {
     void loadActivePatients();
@@ -87,7 +89,9 @@ export function ChecklistEntry() {
   }, [loadActivePatients, loadExaminers]);
 
   useEffect(() => {
-    if (currentExaminer) setForm((f) => ({ ...f, examiner: currentExaminer }));
+    if (!currentExaminer) return;
+    examinerChosenSincePick.current = currentExaminer;
+    setForm((f) => ({ ...f, examiner: currentExaminer }));
   }, [currentExaminer]);
 
   const shownPatients = useMemo(
@@ -105,17 +109,22 @@ export function ChecklistEntry() {
     const seq = ++pickSeq.current;
     const examinerAtPick = currentExaminer;
     const examinersAtPick = examiners;
+    examinerChosenSincePick.current = '';
+    const withLaterChoice = (filled: CheckForm): CheckForm =>
+      examinerChosenSincePick.current ? { ...filled, examiner: examinerChosenSincePick.current } : filled;
     setSelectedPatient(patient);
     setLookupPending(true);
     getLastChecklist(patient.patient_id)
       .then(
         (last) => {
           if (seq !== pickSeq.current) return;
-          setForm(last ? formFromLast(last, examinerAtPick) : freshForm(examinerAtPick, examinersAtPick));
+          setForm(
+            withLaterChoice(last ? formFromLast(last, examinerAtPick) : freshForm(examinerAtPick, examinersAtPick)),
+          );
         },
         (err: unknown) => {
           if (seq !== pickSeq.current) return;
-          setForm(freshForm(examinerAtPick, examinersAtPick));
+          setForm(withLaterChoice(freshForm(examinerAtPick, examinersAtPick)));
           notify('读取上次查检记录失败：' + errorText(err));
         },
       )
