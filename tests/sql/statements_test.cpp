@@ -103,6 +103,11 @@ TEST_F(Statements, ExecuteAnswersRowsChangedAndTheLastInsertedIdOfItsConnection)
   EXPECT_EQ(execute(sql, "INSERT INTO examiners (name, is_active) VALUES (?, 1)", {"刘洋"}).body, "[1,6]");
   EXPECT_EQ(execute(sql, "UPDATE checklists SET remark = 'x' WHERE check_date = ?", {"2026-04-26"}).body,
             "[8,6]");
+  // A statement that changes no rows must not repeat the count of the one before.
+  EXPECT_EQ(execute(sql, "CREATE TABLE probe (x)").body, "[0,6]");
+  EXPECT_EQ(execute(sql, "UPDATE checklists SET remark = 'y' WHERE check_date = ?", {"2026-04-26"}).body,
+            "[8,6]");
+  EXPECT_EQ(execute(sql, "SELECT count(*) FROM checklists").body, "[0,6]");
   EXPECT_EQ(execute(sql, "DELETE FROM checklists WHERE check_id = ?", {999}).body, "[0,6]");
 }
 

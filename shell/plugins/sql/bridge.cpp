@@ -117,10 +117,14 @@ ExecuteResult SqlBridge::execute(const std::string& url, const std::string& quer
   const Pool::Lease connection = pool->acquire();
   Statement statement(connection->handle(), query);
   bind_values(statement, values);
+  sqlite3* db = connection->handle();
+  const sqlite3_int64 changed_before = sqlite3_total_changes64(db);
   while (statement.step()) {
   }
-  return ExecuteResult{sqlite3_changes64(connection->handle()),
-                       sqlite3_last_insert_rowid(connection->handle())};
+  // The engine's count belongs to the connection's last INSERT, UPDATE or
+  // DELETE; a statement that changed nothing would otherwise repeat it.
+  const bool changed = sqlite3_total_changes64(db) != changed_before;
+  return ExecuteResult{changed ? sqlite3_changes64(db) : 0, sqlite3_last_insert_rowid(db)};
 }
 
 void SqlBridge::close(const std::string& url) {
