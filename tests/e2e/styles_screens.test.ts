@@ -61,6 +61,8 @@ const VIEWS: [name: string, open: (page: Page) => Promise<void>][] = [
       await home(page);
       await page.locator('.icon-btn').click();
       await page.locator('.examiner-management .data-table').waitFor();
+      await page.getByRole('button', { name: '添加医护人员' }).click();
+      await page.locator('.add-form input').waitFor();
     },
   ],
 ];
@@ -82,6 +84,8 @@ describe('pictures of every page', () => {
       values: [today, `${today}T01:00:00.000Z`, `${today}T01:00:00.000Z`],
     });
     expect(inserted.ok).toBe(true);
+    // Charts drawn at once, so that a picture never catches them mid-animation.
+    await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.reload();
     await page.locator('.quick-actions').waitFor();
   });
