@@ -1,9 +1,11 @@
 // Loading "sqlite:quel_brin.db": file creation, the first migration run, and
 // what later loads in the same or a new process do.
+#include <chrono>
 #include <latch>
 #include <thread>
 
 #include "shell/plugins/sql/sha384.hpp"
+#include "shell/plugins/sql/sql_plugin.hpp"
 #include "src/migrations.hpp"
 #include "support.hpp"
 
@@ -109,6 +111,35 @@ TEST_F(Load, OverlappingFirstLoadsRunTheMigrationsOnceAndAllAnswerAfterTheRun) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM checklists"), 24);
   EXPECT_EQ(db.integer("SELECT count(*) FROM examiners"), 5);
   EXPECT_EQ(db.text("PRAGMA journal_mode"), "wal");
+}
+
+// A later load replaces the pool while a statement of the page is still
+// waiting for one of the old pool's connections: that statement must still run.
+TEST_F(Load, StatementWaitingOnAReplacedPoolStillRuns) {
+  shell::Plugin sql = shell::SqlBuilder()
+                          .add_migrations(kUrl, app_migrations())
+                          .pool_options(shell::sql::PoolOptions{.max_connections = 1})
+                          .build();
+  shell::AppConfig config;
+  config.identifier = kIdentifier;
+  sql.setup(config);
+  ASSERT_TRUE(load(sql).ok);
+
+  Inspector writer(home.db_file());
+  writer.exec("BEGIN IMMEDIATE");
+  shell::Response held, waiting;
+  {
+    // Holds the pool's one connection, busy on the writer's lock.
+    std::jthread holder([&] { held = execute(sql, "UPDATE examiners SET is_active = 1"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::jthread waiter([&] { waiting = select(sql, "SELECT count(*) AS n FROM examiners"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(load(sql).ok);
+    writer.exec("COMMIT");
+  }
+  EXPECT_TRUE(held.ok) << held.body;
+  EXPECT_TRUE(waiting.ok) << waiting.body;
+  EXPECT_EQ(waiting.body, "[{\"n\":5}]");
 }
 
 TEST_F(Load, ExistingFileKeepsItsJournalMode) {

@@ -86,12 +86,14 @@ std::string SqlBridge::load(const std::string& url) {
       }
     }
   }
+  // The pool replaced here is only let go, not closed: a statement that
+  // already took it from pool_for may still be waiting for a connection.
+  // Its connections close with its last user.
   std::shared_ptr<Pool> replaced;
   {
     std::lock_guard lock(pools_mutex_);
     replaced = std::exchange(pools_[url], pool);
   }
-  if (replaced) replaced->close();
   return url;
 }
 
