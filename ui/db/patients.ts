@@ -12,6 +12,20 @@ export async function getActivePatients(): Promise<Patient[]> {
   return db.select<Patient>('SELECT * FROM patients WHERE is_active = 1 ORDER BY bed_no');
 }
 
+// The eight writable columns, in the order both statements name them.
+function patientValues(patient: NewPatient): (string | number)[] {
+  return [
+    patient.bed_no,
+    patient.name,
+    patient.age,
+    patient.admission_no,
+    patient.diagnosis,
+    patient.vte_risk,
+    patient.admission_date,
+    patient.is_active,
+  ];
+}
+
 export async function insertPatient(patient: NewPatient): Promise<number> {
   const db = await getDatabase();
   const result = await db.execute(
@@ -19,16 +33,7 @@ export async function insertPatient(patient: NewPatient): Promise<number> {
       'INSERT INTO patients (bed_no, name, age, admission_no, diagnosis, vte_risk, admission_date, is_active)',
       'VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
     ),
-    [
-      patient.bed_no,
-      patient.name,
-      patient.age,
-      patient.admission_no,
-      patient.diagnosis,
-      patient.vte_risk,
-      patient.admission_date,
-      patient.is_active,
-    ],
+    patientValues(patient),
   );
   return result.lastInsertId ?? 0;
 }
@@ -40,17 +45,7 @@ export async function updatePatientRow(patient: Patient): Promise<void> {
       'UPDATE patients SET bed_no = ?, name = ?, age = ?, admission_no = ?, diagnosis = ?, vte_risk = ?, admission_date = ?, is_active = ?',
       'WHERE patient_id = ?',
     ),
-    [
-      patient.bed_no,
-      patient.name,
-      patient.age,
-      patient.admission_no,
-      patient.diagnosis,
-      patient.vte_risk,
-      patient.admission_date,
-      patient.is_active,
-      patient.patient_id,
-    ],
+    [...patientValues(patient), patient.patient_id],
   );
 }
 
