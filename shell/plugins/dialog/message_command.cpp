@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "shell/plugins/dialog/arguments.hpp"
+#include "shell/core/arguments.hpp"
 
 namespace shell {
 namespace {

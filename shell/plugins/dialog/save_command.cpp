@@ -1,6 +1,6 @@
 #include "shell/plugins/dialog/save_command.hpp"
 
-#include "shell/plugins/dialog/arguments.hpp"
+#include "shell/core/arguments.hpp"
 
 namespace shell {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/plugins/opener/opener_plugin.hpp"
 
-#include "shell/plugins/dialog/arguments.hpp"
+#include "shell/core/arguments.hpp"
 #include "shell/plugins/opener/url_scope.hpp"
 
 #include "shell/page/scripts.hpp"

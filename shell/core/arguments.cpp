@@ -1,4 +1,4 @@
-#include "shell/plugins/dialog/arguments.hpp"
+#include "shell/core/arguments.hpp"
 
 namespace shell {
 namespace {
