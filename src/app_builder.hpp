@@ -6,6 +6,7 @@
 
 #include "shell/core/builder.hpp"
 #include "shell/plugins/dialog/backend.hpp"
+#include "shell/plugins/opener/backend.hpp"
 
 inline constexpr const char* kDatabaseUrl = "sqlite:quel_brin.db";
 

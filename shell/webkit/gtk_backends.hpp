@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/plugins/dialog/backend.hpp"
+#include "shell/plugins/opener/backend.hpp"
 
 namespace shell {
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "shell/plugins/dialog/backend.hpp"
+#include "shell/plugins/opener/backend.hpp"
 #include "src/app_builder.hpp"
 #include "src/application_context.hpp"
 #include "src/context_thread.hpp"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/plugins/dialog/backend.hpp"
+#include "shell/plugins/opener/backend.hpp"
 
 namespace testhost {
 

@@ -1,4 +1,4 @@
-// What the dialog and opener bridges need from the desktop. The application
+// What the dialog bridge needs from the desktop. The application
 // uses the GTK backend; tests put a scripted one in its place.
 #pragma once
 
@@ -36,13 +36,6 @@ class DialogBackend {
   virtual std::string message(const MessageRequest& request) = 0;
   // The chosen path, or nothing on cancel.
   virtual std::optional<std::string> save(const SaveRequest& request) = 0;
-};
-
-class OpenerBackend {
- public:
-  virtual ~OpenerBackend() = default;
-  // Hands the address to the desktop's default handler; an error text on failure.
-  virtual std::optional<std::string> open_url(const std::string& url) = 0;
 };
 
 }  // namespace shell

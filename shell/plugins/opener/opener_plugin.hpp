@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shell/core/plugin.hpp"
-#include "shell/plugins/dialog/backend.hpp"
+#include "shell/plugins/opener/backend.hpp"
 
 namespace shell {
 
