@@ -2,7 +2,7 @@
 
 #include "shell/plugins/dialog/dialog_plugin.hpp"
 #include "shell/plugins/dialog/save_command.hpp"
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 #include "shell/plugins/opener/opener_plugin.hpp"
 
 namespace {

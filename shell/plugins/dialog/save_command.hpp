@@ -4,7 +4,7 @@
 
 #include "shell/core/request.hpp"
 #include "shell/plugins/dialog/backend.hpp"
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 
 namespace shell {
 

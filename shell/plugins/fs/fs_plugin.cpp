@@ -1,6 +1,6 @@
 #include "shell/plugins/fs/fs_plugin.hpp"
 
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 #include "shell/plugins/fs/write_file.hpp"
 
 namespace shell {

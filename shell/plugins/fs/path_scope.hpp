@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 
 namespace shell {
 

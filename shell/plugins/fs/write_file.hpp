@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/core/request.hpp"
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 
 namespace shell {
 

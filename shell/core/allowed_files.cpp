@@ -1,4 +1,4 @@
-#include "shell/plugins/fs/allowed_files.hpp"
+#include "shell/core/allowed_files.hpp"
 
 namespace shell {
 
