@@ -9,10 +9,12 @@
 shell::Builder app_builder(std::shared_ptr<shell::DialogBackend> dialogs,
                            std::shared_ptr<shell::OpenerBackend> opener) {
   auto migrations = app_migrations();
+  // What the save dialog allows is what the file write may touch.
+  auto allowed = std::make_shared<shell::AllowedFiles>();
   shell::Builder builder;
   builder.plugin(shell::SqlBuilder().add_migrations(kDatabaseUrl, std::move(migrations)).build());
-  builder.plugin(shell::make_dialog_plugin(std::move(dialogs)));
-  builder.plugin(shell::make_fs_plugin());
+  builder.plugin(shell::make_dialog_plugin(std::move(dialogs), allowed));
+  builder.plugin(shell::make_fs_plugin(allowed));
   builder.plugin(shell::make_opener_plugin(std::move(opener), true));
   return builder;
 }

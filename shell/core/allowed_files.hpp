@@ -1,4 +1,6 @@
-// Files the save dialog allowed in this process; shared by dialog and fs.
+// Files the save dialog allowed in this process. One list is made where the
+// bridges are registered and handed to both the dialog and the fs bridge; it
+// starts empty at every start and is never stored.
 #pragma once
 
 #include <mutex>
@@ -22,8 +24,5 @@ class AllowedFiles {
   mutable std::mutex mutex_;
   std::set<std::string> paths_;
 };
-
-// The process's one list: starts empty at every start, never stored.
-AllowedFiles& process_allowed_files();
 
 }  // namespace shell

@@ -2,7 +2,6 @@
 
 #include "shell/plugins/dialog/dialog_plugin.hpp"
 #include "shell/plugins/dialog/save_command.hpp"
-#include "shell/core/allowed_files.hpp"
 #include "shell/plugins/opener/opener_plugin.hpp"
 
 namespace {
@@ -33,7 +32,7 @@ shell::Request with_args(nlohmann::json args) {
 class DialogPlugin : public testing::Test {
  protected:
   void SetUp() override {
-    plugin_ = shell::make_dialog_plugin(backend_);
+    plugin_ = shell::make_dialog_plugin(backend_, allowed_);
     shell::AppConfig config;
     config.product_name = "Zentrivo";
     plugin_.setup(config);
@@ -42,6 +41,7 @@ class DialogPlugin : public testing::Test {
     return plugin_.commands.at(command)(with_args(std::move(args)));
   }
   std::shared_ptr<FakeDialogs> backend_ = std::make_shared<FakeDialogs>();
+  std::shared_ptr<shell::AllowedFiles> allowed_ = std::make_shared<shell::AllowedFiles>();
   shell::Plugin plugin_;
 };
 
@@ -74,15 +74,15 @@ TEST_F(DialogPlugin, AConfirmedSaveAllowsExactlyThatFileBeforeAnswering) {
   backend_->chosen = "/tmp/qb-bridges-test/查检明细.xlsx";
   const auto answer = run("save", {{"options", {{"defaultPath", "查检明细.xlsx"}}}});
   EXPECT_EQ(answer.body, nlohmann::json(*backend_->chosen).dump());
-  EXPECT_TRUE(shell::process_allowed_files().contains(*backend_->chosen));
-  EXPECT_FALSE(shell::process_allowed_files().contains("/tmp/qb-bridges-test/查检明细.xlsx2"));
+  EXPECT_TRUE(allowed_->contains(*backend_->chosen));
+  EXPECT_FALSE(allowed_->contains("/tmp/qb-bridges-test/查检明细.xlsx2"));
 }
 
 TEST_F(DialogPlugin, ACancelledSaveAnswersNullAndAllowsNothing) {
   backend_->chosen.reset();
   const auto answer = run("save", {{"options", {{"defaultPath", "/tmp/qb-cancel/x.xlsx"}}}});
   EXPECT_EQ(answer.body, "null");
-  EXPECT_FALSE(shell::process_allowed_files().contains("/tmp/qb-cancel/x.xlsx"));
+  EXPECT_FALSE(allowed_->contains("/tmp/qb-cancel/x.xlsx"));
 }
 
 TEST_F(DialogPlugin, OpenIsLeftToTheRouterAsNotBuilt) {

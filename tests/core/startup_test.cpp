@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "shell/plugins/dialog/backend.hpp"
@@ -133,6 +134,44 @@ TEST(AppBuilder, RegistersTheFourBridgesInOrderWithTheirPageScripts) {
   for (const char* command : {"load", "select", "execute", "close"}) {
     EXPECT_TRUE(plugins[0].commands.count(command)) << command;
   }
+}
+
+// Answers every save dialog with one path.
+class ChoosingDialogs : public NoDialogs {
+ public:
+  explicit ChoosingDialogs(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> save(const shell::SaveRequest&) override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+shell::Response run(const shell::Builder& builder, std::size_t plugin, const char* command,
+                    shell::Request request) {
+  return builder.plugins().at(plugin).commands.at(command)(request);
+}
+
+shell::Request write_request(const std::string& path) {
+  shell::Request request;
+  request.has_bytes = true;
+  request.bytes = {'x'};
+  request.headers = {{"path", path}, {"options", "undefined"}};
+  return request;
+}
+
+TEST(AppBuilder, TheFileWriteReachesWhatItsOwnSaveDialogAllowedAndNothingOfAnotherRun) {
+  char pattern[] = "/tmp/qb-builder-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  const std::string file = (dir / "a.xlsx").string();
+  const auto app = app_builder(std::make_shared<ChoosingDialogs>(file), std::make_shared<NoOpener>());
+  const auto next_run = app_builder(std::make_shared<NoDialogs>(), std::make_shared<NoOpener>());
+  shell::Request save;
+  save.args = {{"options", {{"defaultPath", "a.xlsx"}}}};
+  ASSERT_TRUE(run(app, 1, "save", save).ok);
+
+  EXPECT_EQ(run(app, 2, "write_file", write_request(file)).body, "null");
+  EXPECT_EQ(run(next_run, 2, "write_file", write_request(file)).body, "forbidden path: " + file);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

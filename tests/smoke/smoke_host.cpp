@@ -149,7 +149,7 @@ int main() {
   const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
 
   shell::Builder builder;
-  builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend()));
+  builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(), std::make_shared<shell::AllowedFiles>()));
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());
   const std::string error = builder.run(context());

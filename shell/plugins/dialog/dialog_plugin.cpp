@@ -2,7 +2,6 @@
 
 #include "shell/plugins/dialog/message_command.hpp"
 #include "shell/plugins/dialog/save_command.hpp"
-#include "shell/core/allowed_files.hpp"
 
 #include "shell/page/scripts.hpp"
 
@@ -11,15 +10,18 @@ namespace {
 
 struct DialogState {
   std::shared_ptr<DialogBackend> backend;
+  std::shared_ptr<AllowedFiles> allowed;
   // Written once by setup, before the first command runs.
   std::string product_name;
 };
 
 }  // namespace
 
-Plugin make_dialog_plugin(std::shared_ptr<DialogBackend> backend) {
+Plugin make_dialog_plugin(std::shared_ptr<DialogBackend> backend,
+                          std::shared_ptr<AllowedFiles> allowed) {
   auto state = std::make_shared<DialogState>();
   state->backend = std::move(backend);
+  state->allowed = std::move(allowed);
   Plugin plugin;
   plugin.name = "dialog";
   plugin.page_script = std::string(dialog_script());
@@ -30,7 +32,7 @@ Plugin make_dialog_plugin(std::shared_ptr<DialogBackend> backend) {
     return message_command(request, *state->backend, state->product_name);
   };
   plugin.commands["save"] = [state](const Request& request) {
-    return save_command(request, *state->backend, process_allowed_files());
+    return save_command(request, *state->backend, *state->allowed);
   };
   return plugin;
 }

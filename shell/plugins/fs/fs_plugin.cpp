@@ -1,15 +1,14 @@
 #include "shell/plugins/fs/fs_plugin.hpp"
 
-#include "shell/core/allowed_files.hpp"
 #include "shell/plugins/fs/write_file.hpp"
 
 namespace shell {
 
-Plugin make_fs_plugin() {
+Plugin make_fs_plugin(std::shared_ptr<const AllowedFiles> allowed) {
   Plugin plugin;
   plugin.name = "fs";
-  plugin.commands["write_file"] = [](const Request& request) {
-    return write_file(request, process_allowed_files());
+  plugin.commands["write_file"] = [allowed = std::move(allowed)](const Request& request) {
+    return write_file(request, *allowed);
   };
   return plugin;
 }

@@ -2,10 +2,14 @@
 // are answered by the router as not implemented.
 #pragma once
 
+#include <memory>
+
+#include "shell/core/allowed_files.hpp"
 #include "shell/core/plugin.hpp"
 
 namespace shell {
 
-Plugin make_fs_plugin();
+// Writes only where `allowed` (filled by the dialog bridge) or the scope lets it.
+Plugin make_fs_plugin(std::shared_ptr<const AllowedFiles> allowed);
 
 }  // namespace shell
