@@ -7,6 +7,10 @@ namespace {
   throw ArgumentError(std::string("参数 ") + name + " 必须是" + expected);
 }
 
+[[noreturn]] void missing(const char* name) {
+  throw ArgumentError(std::string("缺少参数 ") + name);
+}
+
 }  // namespace
 
 const nlohmann::json& argument_object(const Request& request) {
@@ -26,6 +30,16 @@ const nlohmann::json* optional_member(const nlohmann::json& object,
   return &*it;
 }
 
+const nlohmann::json& required_member(const nlohmann::json& object,
+                                      const char* name,
+                                      nlohmann::json::value_t type,
+                                      const char* expected) {
+  const auto it = object.find(name);
+  if (it == object.end()) missing(name);
+  if (it->type() != type) wrong_type(name, expected);
+  return *it;
+}
+
 std::optional<std::string> optional_text(const nlohmann::json& object,
                                          const char* name) {
   const auto* member =
@@ -36,7 +50,7 @@ std::optional<std::string> optional_text(const nlohmann::json& object,
 
 std::string required_text(const nlohmann::json& object, const char* name) {
   auto text = optional_text(object, name);
-  if (!text) throw ArgumentError(std::string("缺少参数 ") + name);
+  if (!text) missing(name);
   return *text;
 }
 

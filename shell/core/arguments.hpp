@@ -1,6 +1,6 @@
-// Reading the members of a command's argument object with clear error texts
-// (the dialog and opener bridges). A reader throws ArgumentError; the command
-// turns it into its error answer.
+// Reading the members of a command's argument object with clear error texts,
+// the same in every bridge. A reader throws ArgumentError; the command turns it
+// into its error answer.
 #pragma once
 
 #include <optional>
@@ -28,6 +28,12 @@ std::optional<std::string> optional_text(const nlohmann::json& object,
 std::string required_text(const nlohmann::json& object, const char* name);
 std::optional<bool> optional_flag(const nlohmann::json& object, const char* name);
 const nlohmann::json* optional_member(const nlohmann::json& object,
+                                      const char* name,
+                                      nlohmann::json::value_t type,
+                                      const char* expected);
+// A member that must be sent: absent throws "缺少参数 <name>"; any other type,
+// null included, throws "参数 <name> 必须是<expected>".
+const nlohmann::json& required_member(const nlohmann::json& object,
                                       const char* name,
                                       nlohmann::json::value_t type,
                                       const char* expected);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/core/arguments.hpp"
 #include "shell/plugins/sql/bridge.hpp"
 #include "shell/plugins/sql/sql_error.hpp"
 
@@ -11,25 +12,13 @@ namespace {
 
 using nlohmann::json;
 
-const json& member(const Request& request, const char* name) {
-  if (request.has_bytes || !request.args.is_object()) {
-    throw sql::SqlError("参数格式错误：应为 JSON 对象");
-  }
-  const auto found = request.args.find(name);
-  if (found == request.args.end()) throw sql::SqlError(std::string("缺少参数 ") + name);
-  return *found;
-}
-
 const std::string& text_member(const Request& request, const char* name) {
-  const json& value = member(request, name);
-  if (!value.is_string()) throw sql::SqlError(std::string("参数 ") + name + " 必须是文本");
-  return value.get_ref<const std::string&>();
+  return required_member(argument_object(request), name, json::value_t::string, "文本")
+      .get_ref<const std::string&>();
 }
 
 const json& list_member(const Request& request, const char* name) {
-  const json& value = member(request, name);
-  if (!value.is_array()) throw sql::SqlError(std::string("参数 ") + name + " 必须是列表");
-  return value;
+  return required_member(argument_object(request), name, json::value_t::array, "列表");
 }
 
 // The one place where the bridge's failures become answers.
@@ -37,7 +26,7 @@ template <typename Body>
 Handler answering(Body body) {
   return [body = std::move(body)](const Request& request) -> Response {
     try {
-      return body(request);
+      return with_arguments([&] { return body(request); });
     } catch (const sql::SqlError& e) {
       return Response::error(e.what());
     } catch (const std::exception& e) {
