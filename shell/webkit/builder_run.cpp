@@ -2,14 +2,12 @@
 // local scheme, the page scripts, then the main loop until the last window closes.
 #include <gtk/gtk.h>
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/core/assembly.hpp"
 #include "shell/core/builder.hpp"
-#include "shell/core/router.hpp"
-#include "shell/page/scripts.hpp"
 #include "shell/webkit/app_window.hpp"
 #include "shell/webkit/dialog_owner.hpp"
 #include "shell/webkit/main_thread.hpp"
@@ -20,26 +18,6 @@ namespace shell {
 namespace {
 
 constexpr std::string_view kMainLabel = "main";
-
-// Setup hooks first: a bridge may need the configuration before any command.
-std::string set_up_plugins(const std::vector<Plugin>& plugins, const AppConfig& config) {
-  for (const auto& plugin : plugins) {
-    try {
-      if (plugin.setup) plugin.setup(config);
-    } catch (const std::exception& e) {
-      return "setting up the plug-in " + plugin.name + " failed: " + e.what();
-    }
-  }
-  return "";
-}
-
-std::vector<std::string_view> page_scripts(const std::vector<Plugin>& plugins) {
-  std::vector<std::string_view> scripts{invoke_script()};
-  for (const auto& plugin : plugins) {
-    if (!plugin.page_script.empty()) scripts.emplace_back(plugin.page_script);
-  }
-  return scripts;
-}
 
 void name_the_application(const Context& context) {
   // Dialog titles default to the application's name.
@@ -62,15 +40,16 @@ std::string Builder::run(Context context) {
   // Without argv: command-line arguments change nothing.
   if (!gtk_init_check(nullptr, nullptr)) return "GTK could not be initialised (no display?)";
   name_the_application(context);
-  if (auto error = set_up_plugins(plugins_, context.config); !error.empty()) return error;
+  auto assembled = assemble(plugins_, context.config, context.grants);
+  if (auto* error = std::get_if<std::string>(&assembled)) return *error;
+  Router& router = *std::get<Assembly>(assembled).router;
+  const auto& scripts = std::get<Assembly>(assembled).page_scripts;
 
-  Router router(plugins_, context.grants);
   auto made = gtk::make_web_profile(context.config.identifier);
   if (auto* error = std::get_if<std::string>(&made)) return *error;
   auto profile = std::move(std::get<gtk::WebProfile>(made));
   gtk::register_local_scheme(profile.context.get(), context.assets, router);
 
-  const auto scripts = page_scripts(plugins_);
   int open = 0;
   for (const auto& window_config : context.config.windows) {
     if (!window_config.create) continue;

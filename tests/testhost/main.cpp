@@ -13,21 +13,18 @@
 #include <thread>
 #include <unistd.h>
 
-#include "shell/core/router.hpp"
-#include "shell/page/scripts.hpp"
+#include "shell/core/assembly.hpp"
 #include "tests/testhost/host_routes.hpp"
 #include "tests/testhost/host_setup.hpp"
 
 namespace {
 
-// The page scripts exactly as the shell installs them: invoke first, then
-// each bridge's script in registration order.
-std::string page_scripts(const std::vector<shell::Plugin>& plugins) {
-  std::string text(shell::invoke_script());
-  for (const auto& plugin : plugins) {
-    if (plugin.page_script.empty()) continue;
-    text += "\n;\n";
-    text += plugin.page_script;
+// The page scripts in the shell's order, as one file for one script element.
+std::string joined(const std::vector<std::string_view>& scripts) {
+  std::string text;
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    if (i > 0) text += "\n;\n";
+    text += scripts[i];
   }
   return text;
 }
@@ -59,12 +56,13 @@ int main(int argc, char** argv) {
 
   testhost::TestScript script;
   shell::Context context = testhost::application_context();
-  auto plugins = testhost::application_plugins(script);
-  for (auto& plugin : plugins) {
-    if (plugin.setup) plugin.setup(context.config);
+  auto assembled = shell::assemble(testhost::application_plugins(script), context.config, context.grants);
+  if (const auto* error = std::get_if<std::string>(&assembled)) {
+    std::cerr << "testhost: " << *error << "\n";
+    return 1;
   }
-  const std::string scripts = page_scripts(plugins);
-  shell::Router router(std::move(plugins), context.grants);
+  shell::Router& router = *std::get<shell::Assembly>(assembled).router;
+  const std::string scripts = joined(std::get<shell::Assembly>(assembled).page_scripts);
 
   testhost::HostIdentity identity;
   testhost::HostParts parts{router, context.assets, scripts, script, identity};
