@@ -22,7 +22,7 @@ std::unique_ptr<Connection> connect_existing(const std::filesystem::path& file) 
   auto connection = std::make_unique<Connection>(file, Connection::Mode::open_existing);
   connection->exec("SELECT count(*) FROM sqlite_schema");
   if (sqlite3_db_readonly(connection->handle(), "main") == 1) {
-    throw SqlError(engine_error_text(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY)));
+    throw engine_error(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
   }
   return connection;
 }

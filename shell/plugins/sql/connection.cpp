@@ -10,24 +10,16 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 }
 
-std::string engine_error_text(int extended_code, std::string_view message) {
-  std::string text = "error returned from database: (code: ";
-  text += std::to_string(extended_code);
-  text += ") ";
-  text += message;
-  return text;
-}
-
 Connection::Connection(const std::filesystem::path& file, Mode mode) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (mode == Mode::create) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     // Without a handle the engine has only the code's own text.
-    std::string text = db_ ? last_error() : engine_error_text(rc, sqlite3_errstr(rc));
+    SqlError error = db_ ? last_error() : engine_error(rc, sqlite3_errstr(rc));
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw SqlError(text);
+    throw error;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -46,12 +38,12 @@ Connection::~Connection() { sqlite3_close_v2(db_); }
 void Connection::exec(std::string_view sql) {
   const std::string text(sql);
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw SqlError(last_error());
+    throw last_error();
   }
 }
 
-std::string Connection::last_error() const {
-  return engine_error_text(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+SqlError Connection::last_error() const {
+  return engine_error(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
 }
 
 }  // namespace shell::sql

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/plugins/sql/sql_error.hpp"
+
 struct sqlite3;
 
 namespace shell::sql {
@@ -30,14 +32,11 @@ class Connection {
   // Runs one or more statements; throws SqlError on the first failure.
   void exec(std::string_view sql);
 
-  // "error returned from database: (code: N) message" for the last failure.
-  std::string last_error() const;
+  // The engine's refusal of the last failure on this connection.
+  SqlError last_error() const;
 
  private:
   sqlite3* db_ = nullptr;
 };
-
-// The engine's refusal as the page reads it.
-std::string engine_error_text(int extended_code, std::string_view message);
 
 }  // namespace shell::sql

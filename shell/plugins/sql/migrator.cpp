@@ -23,7 +23,7 @@ const std::string kTable(kBookkeepingTable);
 
 // A failure of the runner's own work, as opposed to a migration's script.
 [[noreturn]] void runner_failed(const SqlError& error) {
-  throw SqlError("while executing migrations: " + std::string(error.what()));
+  throw SqlError("while executing migrations: " + std::string(error.what()), error.extended_code());
 }
 
 void ensure_table(Connection& connection) {
@@ -68,7 +68,8 @@ void apply(Connection& connection, const Migration& migration, const Sha384Diges
   try {
     connection.exec(migration.sql);
   } catch (const SqlError& e) {
-    throw SqlError("while executing migration " + std::to_string(migration.version) + ": " + e.what());
+    throw SqlError("while executing migration " + std::to_string(migration.version) + ": " + e.what(),
+                   e.extended_code());
   }
   try {
     Statement insert(connection.handle(),

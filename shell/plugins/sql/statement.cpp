@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "shell/plugins/sql/connection.hpp"
 #include "shell/plugins/sql/sql_error.hpp"
 
 namespace shell::sql {
@@ -16,7 +15,7 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::check(int rc) const {
   if (rc != SQLITE_OK) {
-    throw SqlError(engine_error_text(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)));
+    throw engine_error(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
   }
 }
 
@@ -44,7 +43,7 @@ bool Statement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  throw SqlError(engine_error_text(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)));
+  throw engine_error(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
 }
 
 }  // namespace shell::sql
