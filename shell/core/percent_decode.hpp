@@ -15,6 +15,4 @@ std::optional<std::string> percent_decode(std::string_view text);
 // Decodes every "%" + two hex digits; anything else is kept literally.
 std::string percent_decode_lenient(std::string_view text);
 
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace shell

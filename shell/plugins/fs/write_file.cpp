@@ -7,6 +7,7 @@
 #include "shell/plugins/fs/file_writer.hpp"
 #include "shell/plugins/fs/path_scope.hpp"
 #include "shell/core/percent_decode.hpp"
+#include "shell/core/utf8.hpp"
 #include "shell/plugins/fs/write_options.hpp"
 
 namespace shell {

@@ -3,20 +3,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "shell/core/utf8.hpp"
+
 namespace shell::sql {
 
 namespace {
 
-// 0: copied as is; 1: needs an escape; 2..4: lead byte of a sequence of that
-// length; 5: never valid in UTF-8.
+// 0: copied as is; 1: needs an escape; 2: starts a sequence outside ASCII.
 constexpr unsigned char byte_class(unsigned char c) {
   if (c < 0x20 || c == '"' || c == '\\') return 1;
-  if (c < 0x80) return 0;
-  if (c < 0xC2) return 5;  // continuation byte or overlong lead
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  if (c < 0xF5) return 4;
-  return 5;
+  return c < 0x80 ? 0 : 2;
 }
 
 struct ByteClasses {
@@ -26,26 +22,6 @@ struct ByteClasses {
   }
 };
 constexpr ByteClasses kClasses;
-
-constexpr bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Checks the sequence of `length` bytes at `p` (lead byte included).
-bool valid_sequence(const unsigned char* p, int length) {
-  const unsigned char lead = p[0];
-  const unsigned char second = p[1];
-  switch (length) {
-    case 2:
-      return continuation(second);
-    case 3:
-      if (lead == 0xE0 && second < 0xA0) return false;   // overlong
-      if (lead == 0xED && second > 0x9F) return false;   // surrogate
-      return continuation(second) && continuation(p[2]);
-    default:
-      if (lead == 0xF0 && second < 0x90) return false;   // overlong
-      if (lead == 0xF4 && second > 0x8F) return false;   // above U+10FFFF
-      return continuation(second) && continuation(p[2]) && continuation(p[3]);
-  }
-}
 
 void append_escape(std::string& out, unsigned char c) {
   switch (c) {
@@ -81,8 +57,8 @@ bool append_json_string(std::string& out, std::string_view text) {
       out.append(text.data() + run, i - run);
       append_escape(out, p[i]);
       run = ++i;
-    } else if (cls != 5 && i + cls <= n && valid_sequence(p + i, cls)) {
-      i += cls;
+    } else if (const std::size_t length = utf8_sequence_length(p + i, n - i); length != 0) {
+      i += length;
     } else {
       out.resize(start);
       return false;
