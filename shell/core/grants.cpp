@@ -136,8 +136,11 @@ Grants parse_grants(const std::string& json_text) {
   return grants;
 }
 
-// Shell-style glob: '*' any run (also empty), '?' one character, '[...]' a
+// Shell-style glob: '*' any run (also empty), '?' one byte, '[...]' a
 // class with ranges and '!'/'^' negation, '\' escapes the next character.
+// Byte by byte on purpose, not fnmatch(3): that reads the text in the
+// process's locale, which GTK takes from the environment, so '?' and '[é]'
+// would match one byte in the test host and one character in the window.
 bool glob_match(std::string_view pattern, std::string_view text) {
   std::size_t p = 0, t = 0;
   std::size_t star_p = std::string_view::npos, star_t = 0;
