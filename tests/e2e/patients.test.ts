@@ -96,22 +96,51 @@ describe('search', () => {
 });
 
 describe('patient form', () => {
-  test.each([
+  // Pasted, the field gets the whole text at once; typed, the engine reports the incomplete
+  // entries ("-", "1e") as empty on the way, and the field must not be rewritten under the keys.
+  const AGE_CASES = [
     ['12.9', '12', true],
     ['1e2', '1', true],
     ['45.5', '45', true],
+    ['45', '45', true],
     ['-3', '-3', false],
+    ['-1', '-1', false],
     ['', '0', true],
     ['150', '150', true],
     ['151', '151', false],
-  ])('age typed as %j shows %j (can be submitted: %s)', async (typed, shown, valid) => {
-    await openRegister();
-    await ward.page.getByRole('button', { name: '新增患者' }).click();
-    await field('年龄').fill('7');
-    await field('年龄').fill(typed);
-    await expect.poll(() => field('年龄').inputValue()).toBe(shown);
-    expect(await field('年龄').evaluate((input: HTMLInputElement) => input.checkValidity())).toBe(valid);
-  });
+  ] as const;
+  const ENTRY = ['pasted', 'typed key by key'] as const;
+
+  async function enterAge(how: (typeof ENTRY)[number], text: string) {
+    const age = field('年龄');
+    await age.fill('7');
+    if (how === 'pasted') return age.fill(text);
+    // Over the selected old value, as a nurse types a new age; emptying is one Backspace.
+    await age.focus();
+    await ward.page.keyboard.press('Control+A');
+    for (const key of text === '' ? ['Backspace'] : text) await ward.page.keyboard.press(key);
+  }
+
+  test.each(ENTRY.flatMap((how) => AGE_CASES.map(([typed, shown, valid]) => [how, typed, shown, valid] as const)))(
+    'age %s as %j shows %j (can be submitted: %s)',
+    async (how, typed, shown, valid) => {
+      await openRegister();
+      await ward.page.getByRole('button', { name: '新增患者' }).click();
+      await fillForm({ 床号: '3-10', 姓名: '新人', 住院号: 'ZY20260428020', 诊断: '脑梗死' });
+      await enterAge(how, typed);
+      await expect.poll(() => field('年龄').inputValue()).toBe(shown);
+      expect(await field('年龄').evaluate((input: HTMLInputElement) => input.checkValidity())).toBe(valid);
+      await saveButton().click();
+      if (valid) {
+        await expect.poll(() => modal().count()).toBe(0);
+        expect((await stored('ZY20260428020'))[0].age).toBe(Number(shown));
+      } else {
+        await settle(ward.page);
+        expect(await modal().count()).toBe(1);
+        expect(await stored('ZY20260428020')).toEqual([]);
+      }
+    },
+  );
 
   test('a new patient is saved as typed, in ward, and the form closes', async () => {
     await openRegister();

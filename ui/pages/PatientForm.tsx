@@ -2,6 +2,7 @@ import { useEffect, useState, type FormEvent } from 'react';
 import { todayDate } from '../check_items';
 import type { NewPatient, Patient } from '../db';
 import { errorText, notify } from '../host';
+import { AgeInput } from './AgeInput';
 import { Field } from './Field';
 import { KeptValueSelect } from './KeptValueSelect';
 
@@ -38,12 +39,6 @@ function recordOf(patient: Patient): NewPatient {
     admission_date: patient.admission_date,
     is_active: patient.is_active,
   };
-}
-
-// The leading whole number of what was typed ("12.9" → 12, "1e2" → 1); 0 when there is none.
-// The number input is controlled, so a field that does not read as this value is rewritten.
-function ageOf(typed: string): number {
-  return parseInt(typed, 10) || 0;
 }
 
 export function PatientForm({ isOpen, onClose, onSave, patient }: PatientFormProps) {
@@ -92,14 +87,7 @@ export function PatientForm({ isOpen, onClose, onSave, patient }: PatientFormPro
           </div>
           <div className="form-row">
             <Field label="年龄">
-              <input
-                type="number"
-                value={record.age}
-                onChange={(e) => setRecord((r) => ({ ...r, age: ageOf(e.target.value) }))}
-                min="0"
-                max="150"
-                required
-              />
+              <AgeInput value={record.age} onChange={(age) => setRecord((r) => ({ ...r, age }))} />
             </Field>
             <Field label="住院号">{input('admission_no')}</Field>
           </div>
