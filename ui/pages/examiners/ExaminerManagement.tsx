@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
-import type { Examiner } from '../db';
-import { ask, errorText, notify } from '../host';
-import { useAppStore } from '../store';
+import type { Examiner } from '../../db';
+import { ask, errorText, notify } from '../../host';
+import { useAppStore } from '../../store';
 import { ExaminerAddForm } from './ExaminerAddForm';
 import { examinerQuestion } from './examinerName';
 

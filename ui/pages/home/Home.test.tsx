@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { CHECK_ITEMS, type CheckItemKey } from '../check_items';
-import type { ListedCheckRecord, Patient } from '../db';
-import { useAppStore } from '../store';
+import { CHECK_ITEMS, type CheckItemKey } from '../../check_items';
+import type { ListedCheckRecord, Patient } from '../../db';
+import { useAppStore } from '../../store';
 import { Home } from './Home';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

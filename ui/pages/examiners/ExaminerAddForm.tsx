@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { errorText } from '../host';
+import { errorText } from '../../host';
 import { examinerNameError, normaliseExaminerName } from './examinerName';
 
 interface ExaminerAddFormProps {

@@ -5,13 +5,13 @@ import {
   currentTimestamp,
   todayDate,
   type CheckItemKey,
-} from '../check_items';
-import type { CheckRecord, Examiner, NewPatient, Patient } from '../db';
-import { errorText, notify } from '../host';
-import { useAppStore } from '../store';
-import { Field } from './Field';
-import { KeptValueSelect } from './KeptValueSelect';
-import { PatientForm } from './PatientForm';
+} from '../../check_items';
+import type { CheckRecord, Examiner, NewPatient, Patient } from '../../db';
+import { errorText, notify } from '../../host';
+import { useAppStore } from '../../store';
+import { Field } from '../controls/Field';
+import { KeptValueSelect } from '../controls/KeptValueSelect';
+import { PatientForm } from '../patients/PatientForm';
 
 type Answers = Record<CheckItemKey, string>;
 

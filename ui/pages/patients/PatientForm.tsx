@@ -1,10 +1,10 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { todayDate } from '../check_items';
-import type { NewPatient, Patient } from '../db';
-import { errorText, notify } from '../host';
+import { todayDate } from '../../check_items';
+import type { NewPatient, Patient } from '../../db';
+import { errorText, notify } from '../../host';
 import { AgeInput } from './AgeInput';
-import { Field } from './Field';
-import { KeptValueSelect } from './KeptValueSelect';
+import { Field } from '../controls/Field';
+import { KeptValueSelect } from '../controls/KeptValueSelect';
 
 interface PatientFormProps {
   isOpen: boolean;

@@ -1,5 +1,5 @@
-import type { ListedCheckRecord } from '../db';
-import { CHECK_ITEMS, isDefect } from '../check_items';
+import type { ListedCheckRecord } from '../../db';
+import { CHECK_ITEMS, isDefect } from '../../check_items';
 
 interface ChecklistDetailProps {
   record: ListedCheckRecord;

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
-import { exportChecklists, exportPatients } from '../export';
-import { errorText, notify } from '../host';
-import { useAppStore } from '../store';
+import { exportChecklists, exportPatients } from '../../export';
+import { errorText, notify } from '../../host';
+import { useAppStore } from '../../store';
 import { pageFor } from './registry';
 
 const NAVIGATION = [

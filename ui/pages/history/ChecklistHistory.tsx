@@ -1,11 +1,11 @@
 import { useEffect, useMemo, useState } from 'react';
-import { countDefects, defaultPeriod, type DateRange } from '../check_items';
-import type { ListedCheckRecord } from '../db';
-import { exportPatientChecklists } from '../export';
-import { ask, errorText, notify } from '../host';
-import { useAppStore } from '../store';
+import { countDefects, defaultPeriod, type DateRange } from '../../check_items';
+import type { ListedCheckRecord } from '../../db';
+import { exportPatientChecklists } from '../../export';
+import { ask, errorText, notify } from '../../host';
+import { useAppStore } from '../../store';
 import { ChecklistDetail } from './ChecklistDetail';
-import { DateRangeFields } from './DateRangeFields';
+import { DateRangeFields } from '../controls/DateRangeFields';
 import { filterChecklists, recordsOfPatient } from './checklistFilter';
 
 export function ChecklistHistory() {

@@ -1,4 +1,4 @@
-import type { DateRange } from '../check_items';
+import type { DateRange } from '../../check_items';
 
 export interface FilterableRecord {
   check_date: string;

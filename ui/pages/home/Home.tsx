@@ -1,7 +1,7 @@
 import { useEffect, useMemo } from 'react';
-import { countDefects, todayDate } from '../check_items';
-import type { CheckRecord } from '../db';
-import { useAppStore } from '../store';
+import { countDefects, todayDate } from '../../check_items';
+import type { CheckRecord } from '../../db';
+import { useAppStore } from '../../store';
 
 const QUICK_ACTIONS = [
   { text: '新增查检', view: 'checklist-entry', className: 'action-btn primary' },

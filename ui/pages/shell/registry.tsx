@@ -1,10 +1,10 @@
 import type { ComponentType } from 'react';
-import { Home } from './Home';
-import { ChecklistEntry } from './ChecklistEntry';
-import { PatientList } from './PatientList';
-import { ChecklistHistory } from './ChecklistHistory';
-import { Statistics } from './Statistics';
-import { ExaminerManagement } from './ExaminerManagement';
+import { Home } from '../home/Home';
+import { ChecklistEntry } from '../entry/ChecklistEntry';
+import { PatientList } from '../patients/PatientList';
+import { ChecklistHistory } from '../history/ChecklistHistory';
+import { Statistics } from '../statistics/Statistics';
+import { ExaminerManagement } from '../examiners/ExaminerManagement';
 
 const PAGES: Record<string, ComponentType> = {
   home: Home,

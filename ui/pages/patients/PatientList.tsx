@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
-import type { NewPatient, Patient } from '../db';
-import { ask, errorText, notify } from '../host';
-import { useAppStore } from '../store';
+import type { NewPatient, Patient } from '../../db';
+import { ask, errorText, notify } from '../../host';
+import { useAppStore } from '../../store';
 import { PatientForm } from './PatientForm';
 
 export function PatientList() {

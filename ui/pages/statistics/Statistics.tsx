@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { CHECK_ITEMS, defaultPeriod, type DateRange } from '../check_items';
-import { DateRangeFields } from './DateRangeFields';
+import { CHECK_ITEMS, defaultPeriod, type DateRange } from '../../check_items';
+import { DateRangeFields } from '../controls/DateRangeFields';
 import { DefectBarChart } from './DefectBarChart';
 import { DefectPieChart } from './DefectPieChart';
 import { defectRate, defectRows, shareOf, totalDefects } from './defectFigures';

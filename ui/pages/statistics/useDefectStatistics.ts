@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
-import { getDefectStatistics, type DefectStatistics } from '../db';
-import type { DateRange } from '../check_items';
+import { getDefectStatistics, type DefectStatistics } from '../../db';
+import type { DateRange } from '../../check_items';
 
 // Before the first answer: no checks and no counts at all.
 const NO_FIGURES: DefectStatistics = { totalChecks: 0, defectCounts: {} as DefectStatistics['defectCounts'] };
