@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { CHECK_ITEMS, type CheckItemKey } from '../check_items';
 import type { CheckRecord, Patient } from '../db';
-import { readSheet, widthsInCharacters } from './readSheet';
+import { readSheet, widthsInCharacters } from '../../tests/support/readSheet';
 import { checklistWorkbook, patientChecklistWorkbook, patientWorkbook } from './workbooks';
 
 function patient(n: number, changes: Partial<Patient> = {}): Patient {
