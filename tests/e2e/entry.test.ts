@@ -1,17 +1,21 @@
 import { describe, expect, test } from 'vitest';
 import { delayNext, messages } from './harness';
 import {
+  addCheck,
   expectTexts,
   fieldOf,
   noSuchTable,
   NOW,
+  refuse,
+  REFUSED,
+  rows,
   settle,
   showPage,
+  sql,
   TODAY,
   wardPage,
   withTableAway,
-} from './patientsSetup';
-import { addCheck, refuse, REFUSED, rows, sql } from './wardFixture';
+} from './wardFixture';
 
 const KEYS = [
   'water_intake',
@@ -44,7 +48,7 @@ const submit = () => form().locator('button[type=submit]');
 const headerExaminer = () => ward.page.locator('.examiner-selector select');
 
 async function openEntry(beds = SAMPLE_BEDS) {
-  await showPage(ward.page, '查检录入');
+  await showPage(ward.page, 'checklist-entry');
   await expectTexts(cardBeds(), beds.map((bed) => `${bed}床`));
 }
 

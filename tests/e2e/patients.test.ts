@@ -5,13 +5,16 @@ import {
   expectTexts,
   fieldOf,
   noSuchTable,
+  refuse,
+  REFUSED,
+  rows,
   settle,
   showPage,
+  sql,
   TODAY,
   wardPage,
   withTableAway,
-} from './patientsSetup';
-import { refuse, REFUSED, rows, sql } from './wardFixture';
+} from './wardFixture';
 
 // The sample patients as the register lists them: in ward, newest key first.
 const SAMPLE = ['吴十', '周九', '孙八', '钱七', '赵六', '王五', '李四', '张三'];
@@ -39,7 +42,7 @@ async function formValues() {
 }
 
 async function openRegister(shown = SAMPLE) {
-  await showPage(ward.page, '患者管理');
+  await showPage(ward.page, 'patients');
   await expectTexts(names(), shown);
 }
 

@@ -4,8 +4,8 @@
 // narrow view at 768px but not at 769px.
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
-import { CHECK_ITEMS } from '../../ui/check_items';
-import { delayNext, invoke, queueSave, withApp } from './harness';
+import { delayNext, queueSave, withApp } from './harness';
+import { addCheck, finishAnimations, rows, showPage, sql } from './wardFixture';
 
 const env = withApp();
 
@@ -15,65 +15,21 @@ const BODY_TEXT = 'rgb(51, 51, 51)';
 const LINE = 'rgb(226, 232, 240)';
 const NEAR_WHITE = 'rgb(247, 250, 252)';
 const NO_COLOUR = 'rgba(0, 0, 0, 0)';
-const DB = 'sqlite:quel_brin.db';
 
 /** A computed grid-template-columns value with exactly n tracks. */
 function tracks(n: number): RegExp {
   return new RegExp(`^[\\d.]+px( [\\d.]+px){${n - 1}}$`);
 }
 
-async function sql(page: Page, query: string, values: (string | number)[] = []): Promise<unknown> {
-  const loaded = await invoke(page, 'plugin:sql|load', { db: DB });
-  if (!loaded.ok) throw new Error(String(loaded.error));
-  const done = await invoke(page, query.startsWith('SELECT') ? 'plugin:sql|select' : 'plugin:sql|execute', {
-    db: DB,
-    query,
-    values,
-  });
-  if (!done.ok) throw new Error(`${query}: ${String(done.error)}`);
-  return done.value;
-}
-
-// Transitions would otherwise be read half-way.
-async function settle(page: Page): Promise<void> {
-  await page.evaluate(() => {
-    for (const animation of document.getAnimations()) animation.finish();
-  });
-}
-
 async function computed(page: Page, selector: string, property: string): Promise<string> {
   const target = page.locator(selector).first();
   await target.waitFor({ state: 'attached' });
-  await settle(page);
+  await finishAnimations(page);
   return target.evaluate((element, name) => getComputedStyle(element).getPropertyValue(name), property);
-}
-
-/** Shows a page afresh, by way of the home page. */
-async function show(page: Page, navigation: string): Promise<void> {
-  await page.locator('.app-nav button', { hasText: '首页' }).click();
-  await page.locator('.app-nav button', { hasText: navigation }).click();
 }
 
 function today(): string {
   return new Date().toISOString().slice(0, 10);
-}
-
-async function addCheck(page: Page, bed: string, answers: Record<string, string>, remark: string): Promise<void> {
-  const [{ patient_id }] = (await sql(page, 'SELECT patient_id FROM patients WHERE bed_no = ?', [bed])) as {
-    patient_id: number;
-  }[];
-  // The first answer of each item is its normal one.
-  const record: Record<string, string> = {
-    ...Object.fromEntries(CHECK_ITEMS.map((item) => [item.key, item.options[0]])),
-    ...answers,
-  };
-  const keys = Object.keys(record);
-  await sql(
-    page,
-    `INSERT INTO checklists (patient_id, check_date, examiner, ${keys.join(', ')}, other_reason, remark, created_at, updated_at)
-     VALUES (?, ?, '林越', ${keys.map(() => '?').join(', ')}, '', ?, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')`,
-    [patient_id, today(), ...keys.map((key) => record[key]), remark],
-  );
 }
 
 // How the pointer or the keyboard meets the page before a value is read.
@@ -128,7 +84,7 @@ const STATES: State[] = [
         `INSERT INTO patients (bed_no, name, age, admission_no, diagnosis, vte_risk, admission_date, is_active)
          VALUES ('9-9', '出院者', 70, 'ZY-STYLE-1', '脑梗死', '高风险', '2026-04-01', 0)`,
       );
-      await show(page, '患者管理');
+      await showPage(page, 'patients');
       await page.locator('.status-badge.inactive').waitFor();
     },
     rows: [
@@ -182,7 +138,7 @@ const STATES: State[] = [
     name: 'the check entry cards filtered to one patient',
     async enter(page) {
       await page.locator('.modal-actions .btn-secondary').click();
-      await show(page, '查检录入');
+      await showPage(page, 'checklist-entry');
       await page.locator('.search-bar input').fill('3-1');
       await page.locator('.patient-card').first().waitFor();
     },
@@ -245,8 +201,9 @@ const STATES: State[] = [
     name: 'the check history with a detail view',
     async enter(page) {
       await page.locator('.patient-grid').waitFor();
-      await addCheck(page, '3-2', { water_intake: '不足' }, '复查');
-      await show(page, '查检记录');
+      const [{ patient_id }] = await rows<{ patient_id: number }>(page, 'SELECT patient_id FROM patients WHERE bed_no = ?', ['3-2']);
+      await addCheck(page, { patient_id, check_date: today(), water_intake: '不足', remark: '复查' });
+      await showPage(page, 'checklist-history');
       await page.locator('tr', { hasText: '3-2' }).getByText('查看').click();
       await page.locator('.modal-content .check-results').waitFor();
     },
@@ -300,7 +257,7 @@ const STATES: State[] = [
     async enter(page) {
       await queueSave(env.host, null);
       await page.locator('.export-actions button:enabled').first().waitFor();
-      await show(page, '统计分析');
+      await showPage(page, 'statistics');
       await page.locator('.chart-section').first().waitFor();
     },
     rows: [
@@ -345,7 +302,7 @@ for (const state of STATES) {
 describe('the statistics page with an empty period', () => {
   beforeAll(async () => {
     const page = env.app.page;
-    await show(page, '统计分析');
+    await showPage(page, 'statistics');
     const [start, end] = await page.locator('.date-range input').all();
     await start.fill('2030-01-01');
     await end.fill('2030-01-31');
@@ -365,7 +322,7 @@ describe('the statistics page with an empty period', () => {
 describe('the modal box limits', () => {
   beforeAll(async () => {
     const page = env.app.page;
-    await show(page, '患者管理');
+    await showPage(page, 'patients');
     await page.locator('.page-header .btn-primary').click();
     await page.locator('.modal-content').waitFor();
   });
@@ -423,7 +380,7 @@ describe('the narrow view', () => {
   ];
 
   beforeAll(async () => {
-    await env.app.page.locator('.app-nav button', { hasText: '首页' }).click();
+    await showPage(env.app.page, 'home');
   });
 
   type WidthRow = [width: number, ...row: Row];
@@ -444,9 +401,9 @@ describe('the narrow view', () => {
   ])('at %ipx wide the form rows run as %s and the figures in %s', async (width, direction, figures) => {
     const page = env.app.page;
     await page.setViewportSize({ width, height: 800 });
-    await show(page, '统计分析');
+    await showPage(page, 'statistics');
     expect(await computed(page, '.stats-summary', 'grid-template-columns')).toMatch(figures);
-    await show(page, '患者管理');
+    await showPage(page, 'patients');
     await page.locator('.page-header .btn-primary').click();
     expect(await computed(page, '.modal-content .form-row', 'flex-direction')).toBe(direction);
     await page.locator('.modal-actions .btn-secondary').click();

@@ -5,62 +5,59 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
-import { invoke, withApp } from './harness';
+import { withApp } from './harness';
+import { finishAnimations, showPage, sql, type View } from './wardFixture';
 
 const OUT = resolve(dirname(fileURLToPath(import.meta.url)), '../../test-results/styles');
-const DB = 'sqlite:quel_brin.db';
 
 const env = withApp();
 
 async function home(page: Page): Promise<void> {
-  await page.locator('.app-nav button', { hasText: '首页' }).click();
+  await showPage(page, 'home');
   await page.locator('.quick-actions').waitFor();
 }
 
-async function nav(page: Page, text: string, ready: string): Promise<void> {
-  await home(page);
-  await page.locator('.app-nav button', { hasText: text }).click();
+async function nav(page: Page, view: View, ready: string): Promise<void> {
+  await showPage(page, view);
   await page.locator(ready).first().waitFor();
 }
 
 // Each view as a user reaches it, ready for its picture.
 const VIEWS: [name: string, open: (page: Page) => Promise<void>][] = [
   ['home', home],
-  ['patients', (page) => nav(page, '患者管理', '.data-table tbody tr')],
+  ['patients', (page) => nav(page, 'patients', '.data-table tbody tr')],
   [
     'patient-form',
     async (page) => {
-      await nav(page, '患者管理', '.data-table tbody tr');
+      await nav(page, 'patients', '.data-table tbody tr');
       await page.locator('.page-header .btn-primary').click();
       await page.locator('.modal-content').waitFor();
     },
   ],
-  ['checklist-entry', (page) => nav(page, '查检录入', '.patient-card')],
+  ['checklist-entry', (page) => nav(page, 'checklist-entry', '.patient-card')],
   [
     'checklist-entry-form',
     async (page) => {
-      await nav(page, '查检录入', '.patient-card');
+      await nav(page, 'checklist-entry', '.patient-card');
       await page.locator('.patient-card').first().click();
       await page.locator('.check-items').waitFor();
       await page.locator('.radio-label', { hasText: '不足' }).click();
     },
   ],
-  ['checklist-history', (page) => nav(page, '查检记录', '.data-table tbody tr')],
+  ['checklist-history', (page) => nav(page, 'checklist-history', '.data-table tbody tr')],
   [
     'checklist-detail',
     async (page) => {
-      await nav(page, '查检记录', '.data-table tbody tr');
+      await nav(page, 'checklist-history', '.data-table tbody tr');
       await page.locator('tr', { has: page.locator('.defect-count') }).getByText('查看').first().click();
       await page.locator('.modal-content .check-results').waitFor();
     },
   ],
-  ['statistics', (page) => nav(page, '统计分析', '.chart-section')],
+  ['statistics', (page) => nav(page, 'statistics', '.chart-section')],
   [
     'examiners',
     async (page) => {
-      await home(page);
-      await page.locator('.icon-btn').click();
-      await page.locator('.examiner-management .data-table').waitFor();
+      await nav(page, 'examiners', '.examiner-management .data-table');
       await page.getByRole('button', { name: '添加医护人员' }).click();
       await page.locator('.add-form input').waitFor();
     },
@@ -72,18 +69,16 @@ describe('pictures of every page', () => {
     await mkdir(OUT, { recursive: true });
     // Today's checks with defects, so that the history, the charts and the home figures show something.
     const page = env.app.page;
-    expect((await invoke(page, 'plugin:sql|load', { db: DB })).ok).toBe(true);
     const today = new Date().toISOString().slice(0, 10);
-    const inserted = await invoke(page, 'plugin:sql|execute', {
-      db: DB,
-      query: `INSERT INTO checklists (patient_id, check_date, examiner, water_intake, bowel_status, ankle_exercise,
+    await sql(
+      page,
+      `INSERT INTO checklists (patient_id, check_date, examiner, water_intake, bowel_status, ankle_exercise,
         stockings_wear, pneumatic_therapy, health_education, anticoagulant, knowledge_lack, other_reason, remark,
         created_at, updated_at)
         SELECT patient_id, ?, '林越', '不足', '通畅', CASE WHEN patient_id % 2 = 0 THEN '不到位' ELSE '正确' END,
           '正确', '及时', '单一', '已开具', '掌握', '', '复查', ?, ? FROM patients`,
-      values: [today, `${today}T01:00:00.000Z`, `${today}T01:00:00.000Z`],
-    });
-    expect(inserted.ok).toBe(true);
+      [today, `${today}T01:00:00.000Z`, `${today}T01:00:00.000Z`],
+    );
     // Charts drawn at once, so that a picture never catches them mid-animation.
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.reload();
@@ -97,9 +92,7 @@ describe('pictures of every page', () => {
       await page.setViewportSize({ width, height: 800 });
       await open(page);
       await page.mouse.move(width - 1, 799);
-      await page.evaluate(() => {
-        for (const animation of document.getAnimations()) animation.finish();
-      });
+      await finishAnimations(page);
       await page.screenshot({ path: join(OUT, `${name}-${width}x800.png`), fullPage: true });
       if (await page.locator('.modal-overlay').count()) await page.mouse.click(2, 2);
       expect(env.app.errors).toEqual([]);
