@@ -22,6 +22,12 @@ build: host
 run: build
 	./$(BUILD)/src/quel_brin
 
+# The page's lint (layers, hooks) and its strict type check.
+.PHONY: lint-page
+lint-page: setup
+	npm run lint
+	npm run typecheck
+
 test-unit: page
 	npm run test:unit
 
@@ -32,6 +38,7 @@ test-e2e: host
 	QB_TESTHOST=$(abspath $(BUILD))/tests/testhost/testhost npm run test:e2e
 
 test: setup
+	$(MAKE) lint-page
 	$(MAKE) test-unit
 	$(MAKE) test-host
 	$(MAKE) test-e2e

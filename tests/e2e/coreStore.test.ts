@@ -24,6 +24,11 @@ test('a duplicate admission number fails with the host error and leaves both pat
     page(),
     async (core) => {
       const before = core.useAppStore.getState();
+      // A replaced list is reported in place of whatever the write answered.
+      const listsKept = () => {
+        const after = core.useAppStore.getState();
+        return after.patients === before.patients && after.activePatients === before.activePatients;
+      };
       try {
         await before.addPatient({
           bed_no: '3-9',
@@ -35,13 +40,12 @@ test('a duplicate admission number fails with the host error and leaves both pat
           admission_date: '2026-05-01',
           is_active: 1,
         });
-        return 'written';
-      } finally {
-        const after = core.useAppStore.getState();
-        if (after.patients !== before.patients || after.activePatients !== before.activePatients) {
-          throw 'a list was replaced';
-        }
+      } catch (error) {
+        if (!listsKept()) throw 'a list was replaced';
+        throw error;
       }
+      if (!listsKept()) throw 'a list was replaced';
+      return 'written';
     },
     null,
   );
