@@ -68,9 +68,10 @@ TEST_F(SelectAnswer, NoRowsAndNoStatementAnswerAnEmptyList) {
   EXPECT_EQ(answer("-- nothing"), "[]");
 }
 
-// Row i holds i repetitions of a piece that needs escapes; the answers of
-// one statement run long, then short, then longer than any before, so a
-// text kept or sized from an earlier answer must neither cut nor leak.
+// Row i holds i repetitions of a piece that needs escapes. The answers of one
+// statement come shorter, then longer than the one before, and a long one
+// after a short one: room sized from an earlier answer must neither cut nor
+// leak anything.
 std::string expected_rows(int rows) {
   std::string out = "[";
   for (int i = 1; i <= rows; ++i) {
@@ -86,7 +87,7 @@ TEST_F(SelectAnswer, LongAnswersOfOneStatementStayExactWhateverTheirLengthBefore
   const char* query =
       "WITH RECURSIVE n(i) AS (SELECT 1 WHERE ?1 > 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
       " SELECT i, replace(printf('%.*c', i, 'x'), 'x', '字\"' || char(10)) AS t FROM n";
-  for (const int rows : {400, 3, 600, 0, 600}) {
+  for (const int rows : {400, 3, 400, 600, 600, 0}) {
     const std::string expected = rows ? expected_rows(rows) : "[]";
     const std::string got = answer(query, {rows});
     ASSERT_EQ(got.size(), expected.size()) << rows << " rows";

@@ -110,7 +110,9 @@ std::string SqlBridge::select(const std::string& url, const std::string& query,
   const Pool::Lease connection = pool->acquire();
   Statement statement(connection->handle(), query);
   bind_values(statement, values);
-  return select_rows_json(statement);
+  std::string answer = select_rows_json(statement, answer_sizes_.expected(query));
+  answer_sizes_.remember(query, answer.size());
+  return answer;
 }
 
 ExecuteResult SqlBridge::execute(const std::string& url, const std::string& query,

@@ -15,6 +15,7 @@
 
 #include "shell/plugins/sql/migration.hpp"
 #include "shell/plugins/sql/pool.hpp"
+#include "shell/plugins/sql/row_writer.hpp"
 
 namespace shell::sql {
 
@@ -55,6 +56,8 @@ class SqlBridge {
 
   mutable std::mutex pools_mutex_;
   std::map<std::string, std::shared_ptr<Pool>> pools_;
+
+  AnswerSizes answer_sizes_;
 };
 
 }  // namespace shell::sql

@@ -1,5 +1,6 @@
 #include "shell/plugins/sql/json_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,66 +24,125 @@ struct ByteClasses {
 };
 constexpr ByteClasses kClasses;
 
-void append_escape(std::string& out, unsigned char c) {
+// True when none of the eight bytes at `p` needs an escape or is part of a
+// multi-byte sequence: each byte is at least 0x20, below 0x80, and neither a
+// quote nor a backslash.
+inline bool plain_ascii8(const unsigned char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  return ((((x - kOnes * 0x20) | x) & kHighs) | has_zero(x ^ (kOnes * '"')) | has_zero(x ^ (kOnes * '\\'))) == 0;
+}
+
+inline char* write_escape(char* w, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *w++ = '\\';
   switch (c) {
-    case '"': out.append("\\\"", 2); return;
-    case '\\': out.append("\\\\", 2); return;
-    case '\b': out.append("\\b", 2); return;
-    case '\f': out.append("\\f", 2); return;
-    case '\n': out.append("\\n", 2); return;
-    case '\r': out.append("\\r", 2); return;
-    case '\t': out.append("\\t", 2); return;
-    default: {
-      static constexpr char kHex[] = "0123456789abcdef";
-      const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0x0f]};
-      out.append(escaped, 6);
-    }
+    case '"': *w++ = '"'; return w;
+    case '\\': *w++ = '\\'; return w;
+    case '\b': *w++ = 'b'; return w;
+    case '\f': *w++ = 'f'; return w;
+    case '\n': *w++ = 'n'; return w;
+    case '\r': *w++ = 'r'; return w;
+    case '\t': *w++ = 't'; return w;
+    default:
+      *w++ = 'u';
+      *w++ = '0';
+      *w++ = '0';
+      *w++ = kHex[c >> 4];
+      *w++ = kHex[c & 0x0f];
+      return w;
   }
 }
+
+// Texts are escaped in slices, so that the room asked for stays in
+// proportion to the slice whatever the length of the text.
+constexpr std::size_t kSlice = 4096;
+// An escape writes six bytes for one. A sequence begun at the end of a slice
+// runs past it, but writes no more than the six its lead byte was given.
+constexpr std::size_t kWorstPerByte = 6;
+
+// How far ahead of the cursor room is made writable at a time.
+constexpr std::size_t kWindow = 64 * 1024;
 
 }  // namespace
 
-bool append_json_string(std::string& out, std::string_view text) {
+JsonOut::JsonOut(std::string text, std::size_t expected) : text_(std::move(text)) {
+  const std::size_t used = text_.size();
+  text_.reserve(std::max(expected, used));
+  cursor_ = text_.data() + used;
+  end_ = cursor_;
+}
+
+void JsonOut::grow(std::size_t n) {
+  const std::size_t used = size();
+  if (used + n > text_.capacity()) {
+    // Cut the room not yet written first, so that growing does not copy it.
+    text_.resize(used);
+    text_.reserve(std::max(used + n, 2 * text_.capacity()));
+  }
+  // Only a window ahead of the cursor is made writable (resizing fills it):
+  // memory reserved but never reached is never touched.
+  text_.resize(std::min(text_.capacity(), used + std::max(n, kWindow)));
+  cursor_ = text_.data() + used;
+  end_ = text_.data() + text_.size();
+}
+
+std::string JsonOut::take() && {
+  text_.resize(size());
+  return std::move(text_);
+}
+
+bool write_json_string(JsonOut& out, std::string_view text) {
   const std::size_t start = out.size();
-  out.push_back('"');
+  out.put('"');
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::size_t run = 0;  // start of the bytes not yet copied
   std::size_t i = 0;
   while (i < n) {
-    const unsigned char cls = kClasses.table[p[i]];
-    if (cls == 0) {
-      ++i;
-    } else if (cls == 1) {
-      out.append(text.data() + run, i - run);
-      append_escape(out, p[i]);
-      run = ++i;
-    } else if (const std::size_t length = utf8_sequence_length(p + i, n - i); length != 0) {
-      i += length;
-    } else {
-      out.resize(start);
-      return false;
+    const std::size_t stop = std::min(n, i + kSlice);
+    char* w = out.room((stop - i) * kWorstPerByte);
+    std::size_t run = i;  // start of the bytes not yet copied
+    while (i < stop) {
+      if (i + 8 <= stop && plain_ascii8(p + i)) {
+        i += 8;
+        continue;
+      }
+      const unsigned char cls = kClasses.table[p[i]];
+      if (cls == 0) {
+        ++i;
+      } else if (cls == 1) {
+        w = write_escape(copy_bytes(w, p + run, i - run), p[i]);
+        run = ++i;
+      } else if (const std::size_t length = utf8_sequence_length(p + i, n - i); length != 0) {
+        i += length;
+      } else {
+        out.truncate(start);
+        return false;
+      }
     }
+    out.advance(copy_bytes(w, p + run, i - run));
   }
-  out.append(text.data() + run, n - run);
-  out.push_back('"');
+  out.put('"');
   return true;
 }
 
-void append_json_integer(std::string& out, std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+void write_json_integer(JsonOut& out, std::int64_t value) {
+  constexpr std::size_t kLongest = 20;  // -9223372036854775808
+  char* w = out.room(kLongest);
+  out.advance(std::to_chars(w, w + kLongest, value).ptr);
 }
 
-void append_json_real(std::string& out, double value) {
+void write_json_real(JsonOut& out, double value) {
   if (!std::isfinite(value)) {
-    out.append("null", 4);
+    out.put("null");
     return;
   }
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  constexpr std::size_t kLongest = 32;  // the shortest form is at most 24
+  char* w = out.room(kLongest);
+  out.advance(std::to_chars(w, w + kLongest, value).ptr);
 }
 
 }  // namespace shell::sql

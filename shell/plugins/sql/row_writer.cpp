@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/plugins/sql/json_text.hpp"
@@ -11,44 +13,51 @@ namespace shell::sql {
 
 namespace {
 
-std::string member_key(const char* name) {
-  std::string key;
+// Answers shorter than this grow quickly enough on their own.
+constexpr std::size_t kRememberedFrom = 64 * 1024;
+// Statement texts of the page are few; anything beyond is forgotten at once.
+constexpr std::size_t kRememberedStatements = 32;
+// The room an answer starts with when its statement is not remembered.
+constexpr std::size_t kFirstRoom = 1024;
+
+std::string member_key(bool first, const char* name) {
+  JsonOut key(std::string(1, first ? '{' : ','));
   const std::string_view text = name ? name : "";
-  if (!append_json_string(key, text)) {
+  if (!write_json_string(key, text)) {
     // A name from a file written elsewhere may hold stray bytes.
-    key = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    key.put(nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
-  key.push_back(':');
-  return key;
+  key.put(':');
+  return std::move(key).take();
 }
 
-void append_value(std::string& out, sqlite3_stmt* stmt, int column) {
+void write_value(JsonOut& out, sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
-      append_json_integer(out, sqlite3_column_int64(stmt, column));
+      write_json_integer(out, sqlite3_column_int64(stmt, column));
       return;
     case SQLITE_FLOAT:
-      append_json_real(out, sqlite3_column_double(stmt, column));
+      write_json_real(out, sqlite3_column_double(stmt, column));
       return;
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
-      if (!append_json_string(out, std::string_view(text, size))) out.append("null", 4);
+      if (!write_json_string(out, std::string_view(text, size))) out.put("null");
       return;
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-      const int size = sqlite3_column_bytes(stmt, column);
-      out.push_back('[');
-      for (int i = 0; i < size; ++i) {
-        if (i) out.push_back(',');
-        append_json_integer(out, bytes[i]);
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+      out.put('[');
+      for (std::size_t i = 0; i < size; ++i) {
+        if (i) out.put(',');
+        write_json_integer(out, bytes[i]);
       }
-      out.push_back(']');
+      out.put(']');
       return;
     }
     default:
-      out.append("null", 4);
+      out.put("null");
   }
 }
 
@@ -69,35 +78,50 @@ RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {
       }
     }
     if (!seen) {
-      members_.push_back(Member{member_key(raw), column});
+      members_.push_back(Member{member_key(members_.empty(), raw), column});
       names.push_back(std::move(name));
     }
   }
 }
 
-void RowWriter::append_row(std::string& out) const {
-  out.push_back('{');
-  bool first = true;
+void RowWriter::write_row(JsonOut& out) const {
+  if (members_.empty()) out.put('{');
   for (const Member& member : members_) {
-    if (!first) out.push_back(',');
-    first = false;
-    out.append(member.key);
-    append_value(out, stmt_, member.column);
+    out.put(member.key);
+    write_value(out, stmt_, member.column);
   }
-  out.push_back('}');
+  out.put('}');
 }
 
-std::string select_rows_json(Statement& statement) {
+std::string select_rows_json(Statement& statement, std::size_t expected) {
   const RowWriter writer(statement.handle());
-  std::string out = "[";
+  JsonOut out(std::string(), std::max(expected, kFirstRoom));
+  out.put('[');
   bool first = true;
   while (statement.step()) {
-    if (!first) out.push_back(',');
+    if (!first) out.put(',');
     first = false;
-    writer.append_row(out);
+    writer.write_row(out);
   }
-  out.push_back(']');
-  return out;
+  out.put(']');
+  return std::move(out).take();
+}
+
+std::size_t AnswerSizes::expected(const std::string& query) const {
+  std::lock_guard lock(mutex_);
+  const auto found = sizes_.find(query);
+  // A sixteenth over: the list has usually grown by a few rows since.
+  return found == sizes_.end() ? 0 : found->second + found->second / 16;
+}
+
+void AnswerSizes::remember(const std::string& query, std::size_t size) {
+  std::lock_guard lock(mutex_);
+  if (size < kRememberedFrom) {
+    sizes_.erase(query);
+    return;
+  }
+  if (sizes_.size() >= kRememberedStatements && sizes_.find(query) == sizes_.end()) sizes_.clear();
+  sizes_[query] = size;
 }
 
 }  // namespace shell::sql
