@@ -1,22 +1,30 @@
 // The check-record list through the SQL bridge up to the answer's JSON text,
-// side by side with a plain step-and-read through the C API, a DOM-based
-// writer (nlohmann ordered_json + dump) and the sqlite3 shell's -json output.
+// side by side with a plain step-and-read through the C API, RapidJSON's
+// Writer and the sqlite3 shell's -json output. The answers are checked by
+// content against the shell's reading of the same rows before anything is
+// timed, and every timed answer against the first.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "shell/plugins/sql/sql_plugin.hpp"
 #include "src/migrations.hpp"
@@ -31,7 +39,7 @@ constexpr const char* kListQuery =
     "     FROM checklists c\n"
     "     JOIN patients p ON c.patient_id = p.patient_id\n"
     "     ORDER BY c.check_date DESC, c.check_id DESC";
-constexpr int kRepetitions = 7;
+constexpr int kRepetitions = 11;
 
 void check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -41,8 +49,10 @@ void check(int rc, sqlite3* db, const char* what) {
 
 class Db {
  public:
+  // Opened as the bridge opens its connections (no per-call mutex), so that
+  // the floor is not slowed by locking the bridge does not do.
   explicit Db(const std::filesystem::path& file) {
-    check(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), db_, "open");
+    check(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db_, "open");
   }
   ~Db() { sqlite3_close_v2(db_); }
   Db(const Db&) = delete;
@@ -125,48 +135,76 @@ std::size_t plain_step_and_read(sqlite3* db) {
   return touched;
 }
 
-// The alternative writer: a JSON DOM per row, dumped at the end.
-std::size_t dom_writer(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  check(sqlite3_prepare_v2(db, kListQuery, -1, &stmt, nullptr), db, "prepare");
-  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  const int columns = sqlite3_column_count(stmt);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
-    for (int c = 0; c < columns; ++c) {
-      auto& value = row[sqlite3_column_name(stmt, c)];
-      switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: value = sqlite3_column_int64(stmt, c); break;
-        case SQLITE_FLOAT: value = sqlite3_column_double(stmt, c); break;
-        case SQLITE_TEXT:
-          value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
-          break;
-        default: value = nullptr;
+// The library's own streaming writer, used as its documentation shows: one
+// buffer kept across calls, keys and values written as they are stepped, the
+// encoding checked as the bridge checks it, the text copied out as the answer.
+class LibraryWriter {
+ public:
+  std::string run(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, kListQuery, -1, &stmt, nullptr), db, "prepare");
+    buffer_.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteValidateEncodingFlag>
+        writer(buffer_);
+    const int columns = sqlite3_column_count(stmt);
+    std::vector<std::string> names;
+    for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(stmt, c));
+    writer.StartArray();
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      writer.StartObject();
+      for (int c = 0; c < columns; ++c) {
+        writer.Key(names[c].data(), static_cast<rapidjson::SizeType>(names[c].size()));
+        switch (sqlite3_column_type(stmt, c)) {
+          case SQLITE_INTEGER: writer.Int64(sqlite3_column_int64(stmt, c)); break;
+          case SQLITE_FLOAT: {
+            const double value = sqlite3_column_double(stmt, c);
+            std::isfinite(value) ? writer.Double(value) : writer.Null();
+            break;
+          }
+          case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            writer.String(text, static_cast<rapidjson::SizeType>(sqlite3_column_bytes(stmt, c)));
+            break;
+          }
+          case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, c));
+            const int size = sqlite3_column_bytes(stmt, c);
+            writer.StartArray();
+            for (int i = 0; i < size; ++i) writer.Uint(bytes[i]);
+            writer.EndArray();
+            break;
+          }
+          default: writer.Null();
+        }
       }
+      writer.EndObject();
     }
-    rows.push_back(std::move(row));
+    writer.EndArray();
+    sqlite3_finalize(stmt);
+    return std::string(buffer_.GetString(), buffer_.GetSize());
   }
-  sqlite3_finalize(stmt);
-  return rows.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).size();
-}
 
-std::size_t bridge_select(const shell::Plugin& sql) {
+ private:
+  rapidjson::StringBuffer buffer_;
+};
+
+std::string bridge_select(const shell::Plugin& sql) {
   shell::Request request;
   request.command = "plugin:sql|select";
   request.plugin = "sql";
   request.name = "select";
   request.args = {{"db", kUrl}, {"query", kListQuery}, {"values", nlohmann::json::array()}};
-  const shell::Response answer = sql.commands.at("select")(request);
+  shell::Response answer = sql.commands.at("select")(request);
   if (!answer.ok) throw std::runtime_error(answer.body);
-  return answer.body.size();
+  return std::move(answer.body);
 }
 
-// `sqlite3 -json FILE QUERY > /dev/null`, process start included.
-std::size_t sqlite_shell_json(const std::filesystem::path& file) {
+// `sqlite3 -json FILE QUERY > output`, process start included.
+void sqlite_shell_json(const std::filesystem::path& file, const char* output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string program = "sqlite3", flag = "-json", path = file.string(), query = kListQuery;
   char* argv[] = {program.data(), flag.data(), path.data(), query.data(), nullptr};
   pid_t pid = 0;
@@ -176,17 +214,86 @@ std::size_t sqlite_shell_json(const std::filesystem::path& file) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("sqlite3 -json failed");
-  return 1;
 }
 
-double median_ms(const std::function<std::size_t()>& run, std::vector<double>& samples) {
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compares an answer with the shell's reading as values: the same rows in the
+// same order, each with the same members in the same order.
+void same_rows(const char* way, const std::string& answer, const nlohmann::ordered_json& reading) {
+  const auto rows = nlohmann::ordered_json::parse(answer);
+  if (rows.size() != reading.size()) {
+    throw std::runtime_error(std::string(way) + ": " + std::to_string(rows.size()) + " rows, the shell read " +
+                             std::to_string(reading.size()));
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] != reading[i]) {
+      throw std::runtime_error(std::string(way) + ": row " + std::to_string(i) + " is " + rows[i].dump() +
+                               ", the shell read " + reading[i].dump());
+    }
+  }
+}
+
+std::string first_line_of(const char* file, const char* prefix) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) == 0) {
+      const auto colon = line.find(':');
+      return colon == std::string::npos ? line : line.substr(line.find_first_not_of(" \t", colon + 1));
+    }
+  }
+  return "unknown";
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+double elapsed_ms(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
-  volatile std::size_t sink = run();
-  (void)sink;
-  samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  std::vector<double> sorted = samples;
-  std::sort(sorted.begin(), sorted.end());
-  return sorted[sorted.size() / 2];
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// way[i] ÷ base[i]: each pair was timed next to each other.
+std::vector<double> pair_ratios(const std::vector<double>& way, const std::vector<double>& base) {
+  std::vector<double> r;
+  for (std::size_t i = 0; i < way.size(); ++i) r.push_back(way[i] / base[i]);
+  return r;
+}
+
+std::string spread(const std::vector<double>& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", *std::min_element(r.begin(), r.end()), median(r),
+                *std::max_element(r.begin(), r.end()));
+  return text;
+}
+
+shell::Plugin app_sql_plugin() {
+  shell::Plugin sql = shell::SqlBuilder().add_migrations(kUrl, app_migrations()).build();
+  shell::AppConfig config;
+  config.identifier = "com.kelvo.quel-brin";
+  sql.setup(config);
+  shell::Request load;
+  load.name = "load";
+  load.args = {{"db", kUrl}};
+  const shell::Response loaded = sql.commands.at("load")(load);
+  if (!loaded.ok) throw std::runtime_error(loaded.body);
+  return sql;
 }
 
 }  // namespace
@@ -197,40 +304,78 @@ int main() {
   const std::filesystem::path root = root_pattern;
   setenv("XDG_CONFIG_HOME", root.c_str(), 1);
   const std::filesystem::path file = root / "com.kelvo.quel-brin" / "quel_brin.db";
+  const std::filesystem::path reading_file = root / "shell.json";
 
   int status = 0;
   try {
-    shell::Plugin sql = shell::SqlBuilder().add_migrations(kUrl, app_migrations()).build();
-    shell::AppConfig config;
-    config.identifier = "com.kelvo.quel-brin";
-    sql.setup(config);
+    LibraryWriter library;
 
-    std::printf("| rows | answer bytes | step-and-read ms | bridge ms | bridge / plain | DOM writer ms | DOM / plain | sqlite3 -json ms | shell / plain |\n");
-    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("machine: %ld processors, %s; load average before: %s\n", sysconf(_SC_NPROCESSORS_ONLN),
+                first_line_of("/proc/cpuinfo", "model name").c_str(), load_average().c_str());
+    std::printf("%d interleaved runs per size after one warm-up; ms are medians, ratios are min / median / max "
+                "of the runs' pairs\n\n",
+                kRepetitions);
+    std::printf("| rows | answer bytes | step-and-read ms | bridge ms | bridge ÷ plain | RapidJSON Writer ms | "
+                "RapidJSON ÷ plain | sqlite3 -json ms | shell ÷ plain | bridge ÷ shell | bridge, first answer ms |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<std::string> verdicts;
     for (const int rows : {10000, 50000}) {
-      {
-        shell::Request load;
-        load.name = "load";
-        load.args = {{"db", kUrl}};
-        const shell::Response loaded = sql.commands.at("load")(load);
-        if (!loaded.ok) throw std::runtime_error(loaded.body);
-      }
+      if (rows == 10000) app_sql_plugin().on_exit();  // creates and migrates the file
       fill(file, rows);
       Db plain(file);
-      const std::size_t answer_bytes = bridge_select(sql);  // warms the page cache too
-      plain_step_and_read(plain.get());
-      std::vector<double> p, b, d, s;
-      double plain_ms = 0, bridge_ms = 0, dom_ms = 0, shell_ms = 0;
-      for (int i = 0; i < kRepetitions; ++i) {
-        plain_ms = median_ms([&] { return plain_step_and_read(plain.get()); }, p);
-        bridge_ms = median_ms([&] { return bridge_select(sql); }, b);
-        dom_ms = median_ms([&] { return dom_writer(plain.get()); }, d);
-        shell_ms = median_ms([&] { return sqlite_shell_json(file); }, s);
+      // A bridge of its own for each size: its first answer is a first one.
+      shell::Plugin sql = app_sql_plugin();
+
+      // Checked by content before anything is timed; the first answer of the
+      // statement also warms the page cache.
+      std::string first;
+      const double first_ms = elapsed_ms([&] { first = bridge_select(sql); });
+      {
+        sqlite_shell_json(file, reading_file.c_str());
+        const auto reading = nlohmann::ordered_json::parse(file_text(reading_file));
+        same_rows("bridge", first, reading);
+        same_rows("RapidJSON Writer", library.run(plain.get()), reading);
       }
-      std::printf("| %d | %zu | %.1f | %.1f | %.2f | %.1f | %.2f | %.1f | %.2f |\n", rows, answer_bytes, plain_ms,
-                  bridge_ms, bridge_ms / plain_ms, dom_ms, dom_ms / plain_ms, shell_ms, shell_ms / plain_ms);
+      plain_step_and_read(plain.get());
+
+      std::vector<double> p, b, l, s;
+      std::string answer;
+      const std::vector<std::function<void()>> ways = {
+          [&] { p.push_back(elapsed_ms([&] { (void)plain_step_and_read(plain.get()); })); },
+          [&] {
+            b.push_back(elapsed_ms([&] { answer = bridge_select(sql); }));
+            if (answer != first) throw std::runtime_error("a later bridge answer differs from the first");
+            answer = std::string();
+          },
+          [&] {
+            l.push_back(elapsed_ms([&] { answer = library.run(plain.get()); }));
+            answer = std::string();
+          },
+          [&] { s.push_back(elapsed_ms([&] { sqlite_shell_json(file, "/dev/null"); })); },
+      };
+      for (int i = 0; i < kRepetitions; ++i) {
+        // Each run starts with another way, so that none always follows the same one.
+        for (std::size_t w = 0; w < ways.size(); ++w) ways[(i + w) % ways.size()]();
+      }
+      const std::vector<double> bridge_plain = pair_ratios(b, p), bridge_shell = pair_ratios(b, s);
+      std::printf("| %d | %zu | %.1f | %.1f | %s | %.1f | %s | %.1f | %s | %s | %.1f |\n", rows, first.size(),
+                  median(p), median(b), spread(bridge_plain).c_str(), median(l), spread(pair_ratios(l, p)).c_str(),
+                  median(s), spread(pair_ratios(s, p)).c_str(), spread(bridge_shell).c_str(), first_ms);
+      char verdict[200];
+      std::snprintf(verdict, sizeof verdict,
+                    "%d rows: bridge ÷ plain median %.2f, max %.2f (at most 2.00: %s); bridge ÷ shell max %.2f "
+                    "(faster in every pair: %s)",
+                    rows, median(bridge_plain), *std::max_element(bridge_plain.begin(), bridge_plain.end()),
+                    median(bridge_plain) <= 2.0 ? "yes" : "NO",
+                    *std::max_element(bridge_shell.begin(), bridge_shell.end()),
+                    *std::max_element(bridge_shell.begin(), bridge_shell.end()) < 1.0 ? "yes" : "NO");
+      verdicts.push_back(verdict);
+      first = std::string();
+      sql.on_exit();
     }
-    sql.on_exit();
+    std::printf("\nanswers: bridge and RapidJSON Writer hold the same rows as sqlite3 -json read, as values\n");
+    for (const std::string& verdict : verdicts) std::printf("%s\n", verdict.c_str());
+    std::printf("load average after: %s\n", load_average().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());
     status = 1;

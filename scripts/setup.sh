@@ -12,6 +12,7 @@ packages=(
   librsvg2-bin icnsutils icoutils binutils-mingw-w64-x86-64
   chromium nodejs npm
   libcpp-httplib-dev
+  rapidjson-dev
   fonts-wqy-microhei fonts-noto-color-emoji
 )
 missing=()
