@@ -10,7 +10,8 @@
 namespace shell::gtk {
 
 // Call on the main thread. `answer` runs on the main thread and is dropped
-// there too, so the WebKit objects it holds are released where they live.
-void route_and_answer(Router& router, ipc::Parsed parsed, std::function<void(const Response&)> answer);
+// there too, so the WebKit objects it holds are released where they live. The
+// response is handed over, so a large answer's body moves on without a copy.
+void route_and_answer(Router& router, ipc::Parsed parsed, std::function<void(Response)> answer);
 
 }  // namespace shell::gtk

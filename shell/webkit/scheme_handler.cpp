@@ -96,8 +96,8 @@ void serve_call(WebKitURISchemeRequest* request, Router& router, const std::stri
                                caller_of(webkit_uri_scheme_request_get_web_view(request)));
   g_object_ref(request);
   SharedRequest held(request, [](WebKitURISchemeRequest* r) { g_object_unref(r); });
-  route_and_answer(router, std::move(parsed), [held](const Response& response) {
-    finish(held.get(), response.body, response.content_type,
+  route_and_answer(router, std::move(parsed), [held](Response response) {
+    finish(held.get(), std::move(response.body), response.content_type,
            {{"Invoke-Status", ipc::invoke_status(response)}, {"Content-Type", response.content_type}});
   });
 }
