@@ -109,7 +109,8 @@
     const reply = await fallbackHandler().postMessage(message);
     const contentType = reply.contentType || '';
     let value;
-    if (isJson(contentType)) value = JSON.parse(reply.body);
+    // A JSON answer arrives parsed, as the reply's body.
+    if (isJson(contentType)) value = reply.body;
     else if (isText(contentType)) value = reply.body;
     else value = base64ToBuffer(reply.body);
     return { ok: reply.ok === true, value };

@@ -154,12 +154,22 @@ Parsed from_message(const std::string& message_json, const Caller& caller) {
 }
 
 std::string reply_json(const Response& response) {
-  nlohmann::json reply = {
-      {"ok", response.ok},
-      {"contentType", response.content_type},
-      {"body", is_text_type(response.content_type) ? response.body : base64_encode(response.body)},
+  const auto text = [](const std::string& value) {
+    return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
-  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A JSON answer is JSON text already: it goes in as it is, so the engine
+  // parses it once with the reply and the page gets the value itself.
+  const bool json_body = media_type(response.content_type) == "application/json";
+  const std::string encoded =
+      json_body ? std::string()
+                : text(is_text_type(response.content_type) ? response.body : base64_encode(response.body));
+  const std::string& body = json_body ? response.body : encoded;
+  std::string reply = std::string("{\"ok\":") + (response.ok ? "true" : "false") +
+                      ",\"contentType\":" + text(response.content_type) + ",\"body\":";
+  reply.reserve(reply.size() + body.size() + 1);
+  reply += body;
+  reply += '}';
+  return reply;
 }
 
 std::string invoke_status(const Response& response) { return response.ok ? "ok" : "error"; }

@@ -30,8 +30,8 @@ Parsed from_http(std::string_view method, std::string_view encoded_command,
 // body being JSON text, or Base64 of the bytes for application/octet-stream.
 Parsed from_message(const std::string& message_json, const Caller& caller);
 
-// The fallback's reply {ok, contentType, body}, as JSON text; bytes answers
-// travel as Base64.
+// The fallback's reply {ok, contentType, body}, as JSON text: a JSON answer is
+// the body itself, a text answer a string, bytes a string of Base64.
 std::string reply_json(const Response& response);
 
 // The request channel's answer headers besides the body.

@@ -20,8 +20,13 @@ using SharedReply = std::shared_ptr<WebKitScriptMessageReply>;
 using SharedContext = std::shared_ptr<JSCContext>;
 
 void reply_with(JSCContext* context, WebKitScriptMessageReply* reply, const Response& response) {
-  const std::string json = ipc::reply_json(response);
-  auto value = adopt(jsc_value_new_from_json(context, json.c_str()));
+  auto value = adopt(jsc_value_new_from_json(context, ipc::reply_json(response).c_str()));
+  if (!value) {
+    // A bridge answered with text that is not JSON: the call fails instead.
+    jsc_context_clear_exception(context);
+    value = adopt(jsc_value_new_from_json(
+        context, ipc::reply_json(Response::error("应答不是有效的 JSON")).c_str()));
+  }
   webkit_script_message_reply_return_value(reply, value.get());
 }
 
@@ -35,7 +40,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   JSCContext* raw_context = jsc_value_get_context(message);
   g_object_ref(raw_context);
   SharedContext context(raw_context, [](JSCContext* c) { g_object_unref(c); });
-  route_and_answer(*data->router, std::move(parsed), [held_reply, context](const Response& response) {
+  route_and_answer(*data->router, std::move(parsed), [held_reply, context](Response response) {
     reply_with(context.get(), held_reply.get(), response);
   });
   return TRUE;  // answered, now or later

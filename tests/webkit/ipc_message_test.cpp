@@ -115,9 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{std::string(R"({"command":"plugin:a|b","contentType":"application/json","body":"{"})"),
                   std::string("请求体不是有效的 JSON")}));
 
-TEST(MessageReply, KeepsJsonAndTextAsTextAndBytesAsBase64) {
-  EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(Response::json_text("[1,42]"))),
-            nlohmann::json::parse(R"({"ok":true,"contentType":"application/json","body":"[1,42]"})"));
+TEST(MessageReply, CarriesJsonAsTheValueItselfTextAsTextAndBytesAsBase64) {
+  // The page takes a JSON body as it comes; a string here would reach it unparsed.
+  EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(Response::json_text(R"([{"名":"\"引号\"\n"},1,42])"))),
+            nlohmann::json::parse(
+                R"({"ok":true,"contentType":"application/json","body":[{"名":"\"引号\"\n"},1,42]})"));
   EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(Response::error("database x not loaded"))),
             nlohmann::json::parse(R"({"ok":false,"contentType":"text/plain","body":"database x not loaded"})"));
   const Response bytes{true, "application/octet-stream", std::string("\x00\xff\x07", 3)};
