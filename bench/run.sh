@@ -9,3 +9,5 @@ if [[ ! -x $bench ]]; then
 fi
 command -v sqlite3 >/dev/null || { echo "bench: the sqlite3 shell is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 "$bench"
+echo
+bash "$(dirname "$0")/ward_bench.sh" "$build"

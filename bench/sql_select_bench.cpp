@@ -26,6 +26,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "bench/list_query.hpp"
 #include "shell/plugins/sql/sql_plugin.hpp"
 #include "src/migrations.hpp"
 
@@ -33,12 +34,6 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kUrl = "sqlite:quel_brin.db";
-constexpr const char* kListQuery =
-    "SELECT c.*, p.name as patient_name, p.bed_no as patient_bed_no, p.admission_no\n"
-    "     FROM checklists c\n"
-    "     JOIN patients p ON c.patient_id = p.patient_id\n"
-    "     ORDER BY c.check_date DESC, c.check_id DESC";
 constexpr int kRepetitions = 11;
 
 void check(int rc, sqlite3* db, const char* what) {
