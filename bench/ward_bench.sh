@@ -4,8 +4,8 @@
 # database, then LAUNCHES starts of the application, each followed by one
 # start of the bare window, interleaved so that both see the same machine.
 # Usage: ward_bench.sh BUILD_DIR
-# WARD_SIZES, WARD_LAUNCHES, WARD_ROUNDS, WARD_TRANSFERS, WARD_CHANNEL and
-# WARD_BEFORE change the plan.
+# WARD_SIZES, WARD_LAUNCHES, WARD_ROUNDS, WARD_TRANSFERS and WARD_BEFORE
+# change the plan.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/smoke/x_session.sh"
 build=$(cd "${1:-build}" && pwd)
@@ -13,8 +13,6 @@ sizes=${WARD_SIZES:-2000 20000 100000}
 launches=${WARD_LAUNCHES:-3}
 rounds=${WARD_ROUNDS:-3}
 transfers=${WARD_TRANSFERS:-5}
-# "message": the application's calls all take the posted-message fallback.
-channel=${WARD_CHANNEL:-request}
 # Another build's bench folder (say, before a change): its application runs
 # beside this one's in every launch.
 before=${WARD_BEFORE:-}
@@ -69,9 +67,8 @@ for size in $sizes; do
   mkdir -p "$dir"
   "$build/bench/ward_db" "$size" "$dir" >"$dir/plan.json" || fail "ward_db $size failed"
   echo "ward: $size check records: $(cat "$dir/plan.json")" >&2
-  plan=$(ROUNDS=$rounds CHANNEL=$channel node -e 'const p = JSON.parse(require("fs").readFileSync(0, "utf8"));
-    p.rounds = Number(process.env.ROUNDS); p.channel = process.env.CHANNEL;
-    process.stdout.write(JSON.stringify(p));' <"$dir/plan.json")
+  plan=$(ROUNDS=$rounds node -e 'const p = JSON.parse(require("fs").readFileSync(0, "utf8"));
+    p.rounds = Number(process.env.ROUNDS); process.stdout.write(JSON.stringify(p));' <"$dir/plan.json")
   for launch in $(seq "$launches"); do
     [[ -n $before ]] && start_app_fresh before "$before"
     start_app_fresh app "$build/bench"

@@ -12,9 +12,9 @@ const STEP_LIMIT_MS = 120000;
 // Host calls in flight: a call counts from its request until the page has
 // read its whole answer.
 let inFlight = 0;
-const calls = { request: 0, message: 0 };
-function counting(channel) {
-  calls[channel]++;
+let calls = 0;
+function counting() {
+  calls++;
   inFlight++;
   let counted = true;
   return () => {
@@ -23,15 +23,12 @@ function counting(channel) {
   };
 }
 
-// plan.channel "message": the request channel fails at once, so that every
-// call takes the posted-message fallback.
 const realFetch = window.fetch.bind(window);
 window.fetch = function fetch(input, init) {
   const url = typeof input === 'string' ? input : input.url;
   if (!url.includes('/ipc/')) return realFetch(input, init);
-  if (plan.channel === 'message') return Promise.reject(new TypeError('request channel switched off'));
   if (url.includes(encodeURIComponent(MARK))) return realFetch(input, init);
-  const done = counting('request');
+  const done = counting();
   return realFetch(input, init).then(
     (response) => {
       for (const reader of ['json', 'text', 'arrayBuffer']) {
@@ -46,16 +43,6 @@ window.fetch = function fetch(input, init) {
     },
   );
 };
-
-if (plan.channel === 'message') {
-  const handler = window.webkit.messageHandlers.ipc;
-  const post = handler.postMessage.bind(handler);
-  handler.postMessage = (message) => {
-    if (message.command === MARK) return post(message);
-    const done = counting('message');
-    return post(message).finally(done);
-  };
-}
 
 // Message boxes would pile up as native windows over the session; the probe
 // keeps their texts instead.
