@@ -184,7 +184,8 @@ describe('home dashboard', () => {
     // The store still holds the previous test's records until the page's own load answers.
     await expect.poll(() => figure('今日查检人次')).toBe('0');
     expect(await figure('今日发现缺陷')).toBe('0');
-    expect(await figure('当前在院人数')).toBe('8');
+    // The in-ward patients come with a load of their own, which may answer later.
+    await expect.poll(() => figure('当前在院人数')).toBe('8');
   });
 
   test('a check saved on the entry page with its default date counts as today’s back home', async () => {
