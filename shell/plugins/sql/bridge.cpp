@@ -53,6 +53,11 @@ std::filesystem::path SqlBridge::database_file(const std::string& url) const {
   if (colon == std::string::npos || url.compare(0, colon, "sqlite") != 0) {
     throw SqlError("invalid connection url: " + url);
   }
+  // A file directly inside the data directory, nowhere else.
+  const std::string name = url.substr(colon + 1);
+  const bool elsewhere = name.empty() || name == "." || name == ".." ||
+                         name.find_first_of(std::string("/\\\0", 3)) != std::string::npos;
+  if (elsewhere) throw SqlError("invalid connection url: " + url);
   std::string identifier;
   {
     std::lock_guard lock(identifier_mutex_);
@@ -65,7 +70,7 @@ std::filesystem::path SqlBridge::database_file(const std::string& url) const {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) throw SqlError("无法创建数据目录 " + dir.string() + "：" + error.message());
-  return dir / url.substr(colon + 1);
+  return dir / name;
 }
 
 std::string SqlBridge::load(const std::string& url) {
