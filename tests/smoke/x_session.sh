@@ -131,7 +131,8 @@ screenshot() {
 # A close request through the window manager (WM_DELETE_WINDOW), then the
 # program's exit code must be 0.
 close_and_expect_exit_0() {
-  local id=$1 code=0
+  local id=$1 code=0 started
+  started=$(date +%s.%N)
   wmctrl -i -c "$id"
   local waited=0
   while kill -0 "$APP_PID" 2>/dev/null; do
@@ -142,5 +143,5 @@ close_and_expect_exit_0() {
   wait "$APP_PID" || code=$?
   APP_PID=
   ((code == 0)) || fail "exit code $code after closing the window, not 0"
-  echo "closed through the window manager: exit code 0"
+  echo "closed through the window manager: exit code 0 after $(awk "BEGIN {print $(date +%s.%N) - $started}") s"
 }

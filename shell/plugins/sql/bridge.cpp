@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -15,6 +16,11 @@
 namespace shell::sql {
 
 namespace {
+
+constexpr const char* kClosedText = "应用正在退出，数据库已关闭";
+// How long the exit waits for interrupted statements to give their
+// connections back.
+constexpr auto kExitWait = std::chrono::milliseconds(1500);
 
 // A pool connection never creates the file. A file the engine can only read
 // or that is no database fails here, before any migration touches it.
@@ -76,7 +82,7 @@ std::filesystem::path SqlBridge::database_file(const std::string& url) const {
 std::string SqlBridge::load(const std::string& url) {
   const std::filesystem::path file = database_file(url);
   create_database_file(file);
-  std::shared_ptr<Pool> pool = Pool::open([file] { return connect_existing(file); }, options_);
+  std::shared_ptr<Pool> pool = open_pool(file);
   {
     std::lock_guard registry(registry_mutex_);
     const auto entry = pending_.find(url);
@@ -97,9 +103,22 @@ std::string SqlBridge::load(const std::string& url) {
   std::shared_ptr<Pool> replaced;
   {
     std::lock_guard lock(pools_mutex_);
+    if (closed_) throw SqlError(kClosedText);
     replaced = std::exchange(pools_[url], pool);
   }
   return url;
+}
+
+std::shared_ptr<Pool> SqlBridge::open_pool(const std::filesystem::path& file) {
+  std::shared_ptr<Pool> pool = Pool::open([file] { return connect_existing(file); }, options_);
+  std::lock_guard lock(pools_mutex_);
+  if (closed_) {
+    pool->close();
+    throw SqlError(kClosedText);
+  }
+  std::erase_if(opened_, [](const auto& opened) { return opened.first.expired(); });
+  opened_.emplace_back(pool, file);
+  return pool;
 }
 
 std::shared_ptr<Pool> SqlBridge::pool_for(const std::string& url) const {
@@ -149,12 +168,34 @@ void SqlBridge::close(const std::string& url) {
 }
 
 void SqlBridge::close_all() {
-  std::map<std::string, std::shared_ptr<Pool>> pools;
+  std::map<std::string, std::shared_ptr<Pool>> kept;
+  std::vector<std::pair<std::shared_ptr<Pool>, std::filesystem::path>> pools;
   {
     std::lock_guard lock(pools_mutex_);
-    pools.swap(pools_);
+    closed_ = true;
+    kept.swap(pools_);
+    for (const auto& [opened, file] : opened_) {
+      if (auto pool = opened.lock()) pools.emplace_back(std::move(pool), file);
+    }
+    opened_.clear();
   }
-  for (auto& [url, pool] : pools) pool->close();
+  const auto deadline = Pool::Clock::now() + kExitWait;
+  for (auto& [pool, file] : pools) {
+    pool->close();
+    pool->interrupt();
+  }
+  for (auto& [pool, file] : pools) {
+    // The last connection to close folds the write-ahead log back into the
+    // file, but two closing at once may each leave that to the other: one
+    // more, alone, does it.
+    if (!pool->wait_closed(deadline)) continue;
+    try {
+      Connection last(file, Connection::Mode::open_existing);
+      last.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const SqlError&) {
+      // Gone, unreadable or busy elsewhere: the next start folds it.
+    }
+  }
 }
 
 }  // namespace shell::sql
