@@ -99,6 +99,7 @@ nlohmann::json expected_report(int runs) {
       {"failure", {{"rejected", "故意的失败"}}},
       {"refused", {{"rejected", "Command plugin:smoke|not_granted not allowed by ACL"}}},
       {"parallel", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}},
+      {"frame", {{"invoke", "refused"}, {"message", "refused"}}},
       {"newWindow", "refused"},
       {"confirmed", true},
       {"fetchFailures", 0},
