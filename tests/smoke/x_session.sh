@@ -61,10 +61,15 @@ start_app() {
 }
 
 # The id of the visible window with exactly this title.
+# A window that goes away during a search (the last run's) fails that search
+# with BadWindow, so it is searched again.
 wait_window() {
-  local title=$1 id
-  id=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) ||
-    fail "no window titled \"$title\" appeared"
+  local title=$1 id waited=0
+  until id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) && [[ -n $id ]]; do
+    sleep 0.2
+    waited=$((waited + 1))
+    ((waited < WAIT_SECONDS * 5)) || fail "no window titled \"$title\" appeared"
+  done
   echo "$id"
 }
 

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -168,7 +167,7 @@ void SqlBridge::close(const std::string& url) {
 }
 
 void SqlBridge::close_all() {
-  std::map<std::string, std::shared_ptr<Pool>> kept;
+  std::map<std::string, std::shared_ptr<Pool>> kept;  // let go outside the lock
   std::vector<std::pair<std::shared_ptr<Pool>, std::filesystem::path>> pools;
   {
     std::lock_guard lock(pools_mutex_);
