@@ -27,6 +27,10 @@ struct Request {
   // (content type application/octet-stream).
   bool has_bytes = false;
   nlohmann::json args = nlohmann::json::object();
+  // The arguments' JSON text as a channel received it. The router parses it
+  // into `args` only once the grants allow the call, so an ungranted call is
+  // refused as such whatever its body holds.
+  std::optional<std::string> args_text;
   std::vector<std::uint8_t> bytes;
   std::map<std::string, std::string> headers;  // names lower-cased
   Caller caller;

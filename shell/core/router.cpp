@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "shell/core/json_parse.hpp"
 #include "shell/core/worker_pool.hpp"
 
 namespace shell {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::string_view kPrefix = "plugin:";
 constexpr unsigned kMaxWorkers = 64;
+// nlohmann::json's type_error when a text to be written is not UTF-8.
+constexpr int kInvalidUtf8 = 316;
 
 std::string not_implemented(const std::string& command) {
   return "command " + command + " is not implemented by this shell";
@@ -66,9 +69,19 @@ Response Router::call(Request request) const {
     if (handler == plugin->commands.end() || !handler->second) {
       return Response::error(not_implemented(request.command));
     }
+    if (request.args_text) {
+      auto parsed = parse_json(*request.args_text, "请求体");
+      if (auto* problem = std::get_if<std::string>(&parsed)) return Response::error(std::move(*problem));
+      request.args = std::move(std::get<nlohmann::json>(parsed));
+      request.args_text.reset();
+    }
     const auto scope = impl_->grants.global_scopes.find(request.plugin);
     request.scope = scope == impl_->grants.global_scopes.end() ? nlohmann::json() : scope->second;
     return handler->second(request);
+  } catch (const nlohmann::json::exception& e) {
+    // The JSON library's own text means nothing to the page.
+    return Response::error("command " + request.command + " failed" +
+                           (e.id == kInvalidUtf8 ? ": its answer holds text that is not valid UTF-8" : ""));
   } catch (const std::exception& e) {
     const std::string what = e.what();
     return Response::error(what.empty() ? "command " + request.command + " failed" : what);

@@ -9,13 +9,43 @@
   const waiting = [];
   let pollTimer = null;
 
-  function fallbackHandler() {
-    const handlers = window.webkit && window.webkit.messageHandlers;
-    return handlers && handlers.ipc ? handlers.ipc : null;
+  // The fallback goes through the shell's bridge, which is there only beside
+  // the application's top-level document: a call is an event on the document,
+  // its reply another one.
+  let lastCallId = 0;
+  const replies = new Map();
+  document.addEventListener('shell-ipc-reply', (event) => {
+    let answer;
+    try {
+      answer = JSON.parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    const done = replies.get(answer.id);
+    if (done === undefined) return;
+    replies.delete(answer.id);
+    done(answer.reply);
+  });
+
+  // The bridge takes (cancels) the events meant for it.
+  function fallbackAvailable() {
+    return !document.dispatchEvent(new CustomEvent('shell-ipc-ping', { cancelable: true }));
+  }
+
+  function postToHost(message) {
+    return new Promise((resolve, reject) => {
+      const id = ++lastCallId;
+      replies.set(id, resolve);
+      const call = new CustomEvent('shell-ipc-call', { cancelable: true, detail: JSON.stringify({ id, message }) });
+      if (document.dispatchEvent(call)) {
+        replies.delete(id);
+        reject(new TypeError('the message channel is not available in this document'));
+      }
+    });
   }
 
   function channelAvailable() {
-    return useFallback ? fallbackHandler() !== null : typeof window.fetch === 'function';
+    return useFallback ? fallbackAvailable() : typeof window.fetch === 'function';
   }
 
   function isBytes(value) {
@@ -106,7 +136,7 @@
       contentType: call.body.contentType,
       body: call.body.bytes !== undefined ? bytesToBase64(call.body.bytes) : call.body.text,
     };
-    const reply = await fallbackHandler().postMessage(message);
+    const reply = await postToHost(message);
     const contentType = reply.contentType || '';
     let value;
     // A JSON answer arrives parsed, as the reply's body.
@@ -122,7 +152,7 @@
       if (answer.delivered) return settle(answer.ok, answer.value);
       // Not delivered: this call and every later one take the fallback,
       // where there is one.
-      if (fallbackHandler() === null) throw answer.error;
+      if (!fallbackAvailable()) throw answer.error;
       useFallback = true;
     }
     const answer = await sendByMessage(call);

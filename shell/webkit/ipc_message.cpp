@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 
+#include "shell/core/json_parse.hpp"
 #include "shell/core/router.hpp"
 
 namespace shell::ipc {
@@ -67,20 +68,15 @@ std::string base64_encode(std::string_view bytes) {
   return text.get();
 }
 
-// The body into the request: raw bytes, or the parsed JSON arguments.
-std::optional<Response> put_body(Request& request, std::string_view content_type,
-                                 std::vector<std::uint8_t> body) {
+// The body into the request: raw bytes, or the JSON text that the router
+// parses after its grant check.
+void put_body(Request& request, std::string_view content_type, std::vector<std::uint8_t> body) {
   if (is_bytes_type(content_type)) {
     request.has_bytes = true;
     request.bytes = std::move(body);
-    return std::nullopt;
+    return;
   }
-  try {
-    request.args = nlohmann::json::parse(body.begin(), body.end());
-  } catch (const nlohmann::json::exception& e) {
-    return Response::error(std::string("请求体不是有效的 JSON：") + e.what());
-  }
-  return std::nullopt;
+  request.args_text.emplace(body.begin(), body.end());
 }
 
 Request base_request(std::string command, const Caller& caller) {
@@ -107,17 +103,14 @@ Parsed from_http(std::string_view method, std::string_view encoded_command,
     if (key == "content-type") content_type = value;
     request.headers[key] = value;
   }
-  if (auto refusal = put_body(request, content_type, std::move(body))) return *refusal;
+  put_body(request, content_type, std::move(body));
   return request;
 }
 
 Parsed from_message(const std::string& message_json, const Caller& caller) {
-  nlohmann::json message;
-  try {
-    message = nlohmann::json::parse(message_json);
-  } catch (const nlohmann::json::exception& e) {
-    return Response::error(std::string("消息不是有效的 JSON：") + e.what());
-  }
+  auto parsed = parse_json(message_json, "消息");
+  if (auto* problem = std::get_if<std::string>(&parsed)) return Response::error(std::move(*problem));
+  nlohmann::json& message = std::get<nlohmann::json>(parsed);
   if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
     return Response::error("消息缺少文本成员 command");
   }
@@ -149,7 +142,7 @@ Parsed from_message(const std::string& message_json, const Caller& caller) {
   } else {
     body.assign(body_text.begin(), body_text.end());
   }
-  if (auto refusal = put_body(request, content_type, std::move(body))) return *refusal;
+  put_body(request, content_type, std::move(body));
   return request;
 }
 

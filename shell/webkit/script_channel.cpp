@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/page/scripts.hpp"
 #include "shell/webkit/answer_on_main.hpp"
 #include "shell/webkit/caller.hpp"
 #include "shell/webkit/gobject_ptr.hpp"
@@ -62,7 +63,14 @@ void install_script_channel(WebKitWebView* view, Router& router) {
                           delete d;
                         },
                         static_cast<GConnectFlags>(0));
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kScriptChannelName, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kScriptChannelName,
+                                                                         kScriptChannelWorld);
+  const std::string bridge(ipc_bridge_script());
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      kScriptChannelWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
 }
 
 }  // namespace shell::gtk

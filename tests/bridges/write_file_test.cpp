@@ -125,6 +125,20 @@ TEST_F(WriteFile, HonoursAppendAndCreateOptions) {
             "failed to open file at path: " + file + " with error: File exists (os error 17)");
 }
 
+// A page-given mode must not make a set-user-id, set-group-id or sticky file.
+TEST_F(WriteFile, CreatesTheFileWithThePermissionBitsOfTheModeOnly) {
+  const mode_t mask = umask(022);
+  umask(mask);
+  for (const unsigned mode : {04777u, 02750u, 01700u, 07644u}) {
+    const auto file = path("mode-" + std::to_string(mode));
+    allowed_.add(file);
+    ASSERT_TRUE(shell::write_file(call(file, {1}, R"({"mode":)" + std::to_string(mode) + "}"), allowed_).ok);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode & 0777 & ~mask) << std::oct << mode;
+  }
+}
+
 TEST_F(WriteFile, ReportsTheSystemErrorOfAFailedOpen) {
   const auto file = path("no/such/folder.xlsx");
   allowed_.add(file);

@@ -42,6 +42,9 @@ struct Bridges {
     };
     shell::Plugin sql{"sql", "", {{"select", counted(echo)}}, {}, {}};
     shell::Plugin dialog{"dialog", "", {}, {}, {}};
+    // A file name the system gave in another encoding than UTF-8.
+    dialog.commands["open"] = counted(
+        [](const shell::Request&) { return shell::Response::json(std::string("/tmp/\xff.xlsx")); });
     dialog.commands["message"] = counted([](const shell::Request&) -> shell::Response { throw 7; });
     dialog.commands["save"] =
         counted([](const shell::Request&) -> shell::Response { throw std::runtime_error(""); });
@@ -89,11 +92,27 @@ shell::Request with_args(shell::Request r, json args) {
   return r;
 }
 
+// As the channels hand it over: the body still unparsed.
+shell::Request with_text(shell::Request r, std::string text) {
+  r.args_text = std::move(text);
+  return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RouterCall,
     testing::Values(
         CallCase{"granted", with_args(request("plugin:sql|select"), {{"db", "x"}}), true,
                  R"({"plugin":"sql","name":"select","scope":null,"args":{"db":"x"}})", true},
+        CallCase{"body text parsed for the bridge", with_text(request("plugin:sql|select"), R"({"db":"x"})"), true,
+                 R"({"plugin":"sql","name":"select","scope":null,"args":{"db":"x"}})", true},
+        CallCase{"not granted, malformed body", with_text(request("plugin:fs|remove"), "{nope"), false,
+                 "Command plugin:fs|remove not allowed by ACL", false},
+        CallCase{"granted, malformed body", with_text(request("plugin:sql|select"), "{nope"), false,
+                 "请求体不是有效的 JSON：第 1 行第 3 列有意外的字符“o”", false},
+        CallCase{"granted, nested too deep", with_text(request("plugin:sql|select"), std::string(65, '[') + std::string(65, ']')),
+                 false, "请求体嵌套超过 64 层（第 1 行第 65 列）", false},
+        CallCase{"answer not UTF-8", request("plugin:dialog|open"), false,
+                 "command plugin:dialog|open failed: its answer holds text that is not valid UTF-8", true},
         CallCase{"hands the bridge its global scope", request("plugin:opener|open_url"), true,
                  R"({"plugin":"opener","name":"open_url","args":{},"scope":{"allow":[
                    {"url":"mailto:*"},{"url":"tel:*"},{"url":"http://*"},{"url":"https://*"}],

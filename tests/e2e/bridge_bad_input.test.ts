@@ -50,10 +50,21 @@ function rawMessage(message: unknown) {
 
 const SELECT = 'plugin%3Asql%7Cselect';
 
+// A statement whose one parameter is a list nested `depth` deep; the column
+// given is where its 65th level opens.
+function nestedCall(depth: number) {
+  const head = `{"db":"${DB}","query":"SELECT ?","values":`;
+  return { body: head + '['.repeat(depth) + ']'.repeat(depth) + '}', column: head.length + 64 };
+}
+const deep = nestedCall(65_000);
+const tooDeep = `请求体嵌套超过 64 层（第 1 行第 ${deep.column} 列）`;
+
 test.each<[string, Raw, string | RegExp]>([
-  ['malformed JSON', { path: SELECT, body: '{"db":' }, /^请求体不是有效的 JSON：/],
-  ['an empty body', { path: SELECT, body: '' }, /^请求体不是有效的 JSON：/],
-  ['a huge body', { path: SELECT, body: { repeat: 'x', times: 20_000_000 } }, /^请求体不是有效的 JSON：/],
+  ['malformed JSON', { path: SELECT, body: '{"db":' }, '请求体不是有效的 JSON：第 1 行第 7 列处意外结束'],
+  ['an empty body', { path: SELECT, body: '' }, '请求体不是有效的 JSON：内容为空'],
+  ['a huge body', { path: SELECT, body: { repeat: 'x', times: 20_000_000 } }, '请求体不是有效的 JSON：第 1 行第 1 列有意外的字符“x”'],
+  ['arguments nested 65,000 deep', { path: SELECT, body: deep.body }, tooDeep],
+  ['an ungranted command with a malformed body', { path: 'plugin%3Afs%7Cremove', body: '{nope' }, 'Command plugin:fs|remove not allowed by ACL'],
   ['JSON that is not an object', { path: SELECT, body: '5' }, '参数格式错误：应为 JSON 对象'],
   ['a command name that is not percent-encoding', { path: 'plugin%3Asql%7C%ZZ', body: '{}' }, '命令名的百分号编码无效：plugin%3Asql%7C%ZZ'],
   ['an unknown bridge', { path: 'plugin%3Anobridge%7Cselect', body: '{}' }, 'Command plugin:nobridge|select not allowed by ACL'],
@@ -61,7 +72,8 @@ test.each<[string, Raw, string | RegExp]>([
 ])('the request channel refuses %s', async (_name, raw, error) => {
   const answer = await rawCall(raw);
   expect(answer.status).toBe('error');
-  expect(answer.text).toMatch(error);
+  if (typeof error === 'string') expect(answer.text).toBe(error);
+  else expect(answer.text).toMatch(error);
 });
 
 test.each<[string, Record<string, unknown>, string]>([
@@ -79,15 +91,26 @@ test('a path header that is not percent-encoding is refused', async () => {
   ).toEqual({ ok: false, error: 'path is not valid percent-encoding' });
 });
 
-test.each<[string, unknown, RegExp]>([
+test.each<[string, unknown, RegExp | string]>([
   ['a message that is not an object', 5, /^消息缺少文本成员 command$/],
   ['a message without command', { headers: {}, contentType: 'application/json', body: '{}' }, /^消息缺少文本成员 command$/],
   ['a message without body', { command: 'plugin:sql|select', contentType: 'application/json' }, /^消息缺少文本成员 body$/],
   ['bytes that are not Base64', { command: 'plugin:fs|write_file', contentType: 'application/octet-stream', body: '@@' }, /Base64/],
-  ['malformed JSON in the body', { command: 'plugin:sql|select', contentType: 'application/json', body: '{' }, /^请求体不是有效的 JSON：/],
+  ['malformed JSON in the body', { command: 'plugin:sql|select', contentType: 'application/json', body: '{' }, '请求体不是有效的 JSON：第 1 行第 2 列处意外结束'],
+  ['arguments nested 65,000 deep', { command: 'plugin:sql|execute', contentType: 'application/json', body: deep.body }, tooDeep],
+  ['an ungranted command with a malformed body', { command: 'plugin:fs|remove', contentType: 'application/json', body: '{nope' }, 'Command plugin:fs|remove not allowed by ACL'],
 ])('the fallback channel refuses %s', async (_name, message, error) => {
   const reply = (await rawMessage(message)) as { ok: boolean; contentType: string; body: string };
   expect(reply.ok).toBe(false);
   expect(reply.contentType).toMatch(/^text\/plain/);
-  expect(reply.body).toMatch(error);
+  if (typeof error === 'string') expect(reply.body).toBe(error);
+  else expect(reply.body).toMatch(error);
+});
+
+test('arguments nested 64 deep still reach the bridge', async () => {
+  const values = [JSON.parse('['.repeat(62) + ']'.repeat(62))];
+  expect(await invoke(env.app.page, 'plugin:sql|select', { db: DB, query: 'SELECT length(?) AS n', values })).toEqual({
+    ok: true,
+    value: [{ n: 124 }],
+  });
 });

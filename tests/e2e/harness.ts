@@ -190,7 +190,8 @@ export async function startHost(options: StartOptions = {}): Promise<Host> {
 }
 
 // The fallback channel as WebKitGTK offers it: a script message handler
-// whose postMessage answers with the reply.
+// whose postMessage answers with the reply. The shell has it and the bridge to
+// it in the top frame only (in a script world of their own).
 const FALLBACK_STAND_IN = `(() => {
   const ipc = {
     postMessage(message) {
@@ -209,6 +210,7 @@ export async function openApp(host: Host, options: AppOptions = {}): Promise<App
   const ownsProfile = options.userDataDir === undefined;
   const userDataDir = options.userDataDir ?? (await mkdtemp(join(tmpdir(), 'qb-profile-')));
   const scripts = await hostRequest(host, 'GET', '/__scripts.js');
+  const bridge = await hostRequest(host, 'GET', '/__bridge.js');
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
     headless: true,
@@ -218,7 +220,9 @@ export async function openApp(host: Host, options: AppOptions = {}): Promise<App
     locale: options.locale,
   });
   try {
-    await context.addInitScript({ content: `${FALLBACK_STAND_IN}\n${scripts}` });
+    await context.addInitScript({
+      content: `if (window.top === window) {\n${FALLBACK_STAND_IN}\n${bridge}\n}\n${scripts}`,
+    });
     if (options.requestChannel === 'fail') {
       await context.route(
         (url) => url.pathname.startsWith('/ipc/'),

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shell in a real window: geometry, both channels, the GTK message boxes,
-# browser storage across restarts, the navigation rule, and a clean close.
+# browser storage across restarts, the navigation rule, and a clean close, also
+# while SQL statements run that would never end.
 # Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
 source "$(dirname "$0")/x_session.sh"
 host=$1
@@ -43,9 +44,26 @@ run_once() {
   grep -q '^LOOP ENDED' "$log" || fail "run $runs: the event loop did not end normally"
 }
 
+# Statements that never end hold every pooled connection: a close must still
+# end the program with 0, and leave the database whole and checkpointed.
+run_stuck() {
+  local log=$SESSION_DIR/stuck.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/smoke.db
+  QB_SMOKE_STUCK=1 start_app "$log" "$host"
+  local id
+  id=$(wait_window Halvorn)
+  wait_line "$log" '^STATEMENTS RUNNING'
+  close_and_expect_exit_0 "$id"
+  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the close"
+  [[ ! -s $db-wal ]] || fail "the write-ahead log was left with $(stat -c %s "$db-wal") bytes"
+  [[ $(sqlite3 "$db" 'SELECT count(*) FROM kept') == 1 ]] || fail "the committed row is missing"
+  echo "database after the close: whole, write-ahead log checkpointed, committed row kept"
+}
+
 run_once 1 0
 [[ -d $XDG_DATA_HOME/com.kelvo.quel-brin ]] || fail "no web profile under \$XDG_DATA_HOME/com.kelvo.quel-brin"
 # Same profile: browser storage must remember the first run.
 run_once 2 0
 # The request channel fails: everything goes over the message fallback.
 run_once 3 1
+# Closing while statements run that never end.
+run_stuck

@@ -3,6 +3,8 @@
 //
 // QB_SMOKE_EXPECT_RUNS: how many starts the page's browser storage must count.
 // QB_SMOKE_BREAK_FETCH=1: the page's request channel fails (fallback test).
+// QB_SMOKE_STUCK=1: the page stuck.html keeps every pooled SQL connection
+// busy with statements that never end (close test).
 #include <brotli/encode.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "shell/core/builder.hpp"
 #include "shell/plugins/dialog/dialog_plugin.hpp"
+#include "shell/plugins/sql/sql_plugin.hpp"
 #include "shell/webkit/gtk_backends.hpp"
 
 namespace {
@@ -38,7 +41,7 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
-  for (const char* name : {"index.html", "smoke.js"}) {
+  for (const char* name : {"index.html", "smoke.js", "stuck.html", "stuck.js"}) {
     storage.push_back(brotli(read_file(std::string(SMOKE_PAGE_DIR) + "/" + name)));
     table.files["/" + std::string(name)] = storage.back();
   }
@@ -54,15 +57,17 @@ shell::Icon square_icon() {
 shell::Grants grants() {
   shell::Grants grants;
   for (const char* command : {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail",
-                              "plugin:smoke|report", "plugin:smoke|still_here", "plugin:dialog|message"}) {
+                              "plugin:smoke|report", "plugin:smoke|still_here", "plugin:smoke|stuck",
+                              "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute",
+                              "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
 }
 
-shell::Context context() {
+shell::Context context(const std::string& page) {
   static std::vector<std::vector<std::uint8_t>> storage;
-  storage.reserve(4);
+  storage.reserve(8);
   shell::Context ctx;
   ctx.config.product_name = "Zentrivo";
   ctx.config.version = "0.1.0";
@@ -73,6 +78,7 @@ shell::Context context() {
   window.height = 800;
   window.min_width = 900;
   window.min_height = 600;
+  window.url = page;
   ctx.config.windows.push_back(window);
   ctx.assets = page_assets(storage);
   ctx.default_window_icon = square_icon();
@@ -93,6 +99,7 @@ nlohmann::json expected_report(int runs) {
       {"failure", {{"rejected", "故意的失败"}}},
       {"refused", {{"rejected", "Command plugin:smoke|not_granted not allowed by ACL"}}},
       {"parallel", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}},
+      {"frame", {{"invoke", "refused"}, {"message", "refused"}}},
       {"newWindow", "refused"},
       {"confirmed", true},
       {"fetchFailures", 0},
@@ -126,6 +133,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     }
     return shell::Response::json(nullptr);
   };
+  plugin.commands["stuck"] = [](const shell::Request&) {
+    say("STATEMENTS RUNNING");
+    return shell::Response::json(nullptr);
+  };
   plugin.commands["still_here"] = [](const shell::Request& r) {
     say("STILL HERE " + r.args.value("href", ""));
     return shell::Response::json(nullptr);
@@ -147,12 +158,15 @@ int main() {
   const int expected_runs = runs_text != nullptr ? std::atoi(runs_text) : 1;
   const char* broken_text = std::getenv("QB_SMOKE_BREAK_FETCH");
   const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
+  const char* stuck_text = std::getenv("QB_SMOKE_STUCK");
+  const bool stuck = stuck_text != nullptr && std::string(stuck_text) == "1";
 
   shell::Builder builder;
   builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(), std::make_shared<shell::AllowedFiles>()));
+  builder.plugin(shell::SqlBuilder().build());
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());
-  const std::string error = builder.run(context());
+  const std::string error = builder.run(context(stuck ? "stuck.html" : "index.html"));
   if (!error.empty()) {
     std::cerr << "smoke_host: " << error << "\n";
     return 101;

@@ -61,10 +61,15 @@ start_app() {
 }
 
 # The id of the visible window with exactly this title.
+# A window that goes away during a search (the last run's) fails that search
+# with BadWindow, so it is searched again.
 wait_window() {
-  local title=$1 id
-  id=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) ||
-    fail "no window titled \"$title\" appeared"
+  local title=$1 id waited=0
+  until id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) && [[ -n $id ]]; do
+    sleep 0.2
+    waited=$((waited + 1))
+    ((waited < WAIT_SECONDS * 5)) || fail "no window titled \"$title\" appeared"
+  done
   echo "$id"
 }
 
@@ -131,7 +136,8 @@ screenshot() {
 # A close request through the window manager (WM_DELETE_WINDOW), then the
 # program's exit code must be 0.
 close_and_expect_exit_0() {
-  local id=$1 code=0
+  local id=$1 code=0 started
+  started=$(date +%s.%N)
   wmctrl -i -c "$id"
   local waited=0
   while kill -0 "$APP_PID" 2>/dev/null; do
@@ -142,5 +148,5 @@ close_and_expect_exit_0() {
   wait "$APP_PID" || code=$?
   APP_PID=
   ((code == 0)) || fail "exit code $code after closing the window, not 0"
-  echo "closed through the window manager: exit code 0"
+  echo "closed through the window manager: exit code 0 after $(awk "BEGIN {print $(date +%s.%N) - $started}") s"
 }

@@ -20,12 +20,17 @@ TEST_P(InvalidUrl, IsRefusedBeforeAnythingIsCreated) {
   const shell::Response answer = load(app_sql_plugin(), GetParam());
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.body, std::string("invalid connection url: ") + GetParam());
-  EXPECT_FALSE(std::filesystem::exists(home.data_dir()));
+  EXPECT_FALSE(std::filesystem::exists(home.config()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemeOtherThanSqlite, InvalidUrl,
                          testing::Values("quel_brin.db", "", "SQLITE:quel_brin.db", "sqlite3:quel_brin.db",
                                          "mysql://localhost/quel_brin"));
+
+// The name must be a file directly inside the data directory.
+INSTANTIATE_TEST_SUITE_P(NameOutsideTheDataDirectory, InvalidUrl,
+                         testing::Values("sqlite:../../x.db", "sqlite:../x.db", "sqlite:/nonexistent/x.db", "sqlite:sub/x.db",
+                                         "sqlite:", "sqlite:.", "sqlite:..", "sqlite:x.db/"));
 
 class LoadFailure : public testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // The HTTP face of the test host:
 //   GET  /...              the embedded documents (the shell's lookup)
 //   GET  /__scripts.js     the page scripts as the shell installs them
+//   GET  /__bridge.js      the fallback's bridge (the shell: top frame only)
 //   GET  /__test/blank     an empty document of the same origin
 //   POST /ipc/<command>    the request channel
 //   POST /ipc-fallback     the posted-message channel: {command, headers,

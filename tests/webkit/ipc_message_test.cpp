@@ -22,7 +22,8 @@ TEST(RequestChannel, DecodesTheCommandAndKeepsHeadersUnderLowerCaseNames) {
   EXPECT_EQ(request.plugin, "sql");
   EXPECT_EQ(request.name, "select");
   EXPECT_FALSE(request.has_bytes);
-  EXPECT_EQ(request.args, nlohmann::json::parse(R"({"db":"sqlite:x.db","values":[]})"));
+  // Left as text: the router parses it once the grants allow the call.
+  EXPECT_EQ(request.args_text, R"({"db":"sqlite:x.db","values":[]})");
   // Header values travel as sent: the fs bridge decodes `path` itself.
   EXPECT_EQ(request.headers.at("path"), "a%20b");
   EXPECT_EQ(request.caller.window_label, "main");
@@ -66,9 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"NotPost", "GET", "plugin%3Asql%7Cselect", "application/json", "{}", "命令只能以 POST 请求发送"},
         Refusal{"BrokenEscape", "POST", "plugin%3", "application/json", "{}", "命令名的百分号编码无效"},
-        Refusal{"EscapedNul", "POST", "plugin%00x", "application/json", "{}", "命令名的百分号编码无效"},
-        Refusal{"MalformedJson", "POST", "plugin%3Asql%7Cselect", "application/json", "{\"db\":", "请求体不是有效的 JSON"},
-        Refusal{"EmptyJsonBody", "POST", "plugin%3Asql%7Cselect", "application/json", "", "请求体不是有效的 JSON"}),
+        Refusal{"EscapedNul", "POST", "plugin%00x", "application/json", "{}", "命令名的百分号编码无效"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MessageChannel, CarriesTheSameCallAsTheRequestChannel) {
@@ -79,7 +78,7 @@ TEST(MessageChannel, CarriesTheSameCallAsTheRequestChannel) {
   ASSERT_TRUE(std::holds_alternative<Request>(parsed));
   const auto& request = std::get<Request>(parsed);
   EXPECT_EQ(request.command, "plugin:sql|execute");
-  EXPECT_EQ(request.args["values"], nlohmann::json::parse("[1,null]"));
+  EXPECT_EQ(request.args_text, R"({"db":"sqlite:quel_brin.db","values":[1,null]})");
   EXPECT_EQ(request.headers.at("path"), "x");
 }
 
@@ -112,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("请求头 x 的值必须是文本")},
         std::pair{std::string(R"({"command":"plugin:a|b","contentType":"application/octet-stream","body":"A*=="})"),
                   std::string("消息成员 body 不是有效的 Base64 文本")},
-        std::pair{std::string(R"({"command":"plugin:a|b","contentType":"application/json","body":"{"})"),
-                  std::string("请求体不是有效的 JSON")}));
+        std::pair{std::string(R"({"command":"plugin:a|b","body":"{}","headers":)") + std::string(100, '[') +
+                      std::string(100, ']') + "}",
+                  std::string("消息嵌套超过 64 层（第 1 行第 ")}));
 
 TEST(MessageReply, CarriesJsonAsTheValueItselfTextAsTextAndBytesAsBase64) {
   // The page takes a JSON body as it comes; a string here would reach it unparsed.

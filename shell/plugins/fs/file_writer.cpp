@@ -24,7 +24,8 @@ FileWriter::FileWriter(const std::string& path, const WriteOptions& options) {
   } else if (options.create) {
     flags |= O_CREAT;
   }
-  const mode_t mode = options.mode ? static_cast<mode_t>(*options.mode) : 0666;
+  // Only the permission bits: a page must not make a set-user-id file.
+  const mode_t mode = options.mode ? static_cast<mode_t>(*options.mode & 0777) : 0666;
   do {
     fd_ = ::open(path.c_str(), flags, mode);
   } while (fd_ < 0 && errno == EINTR);

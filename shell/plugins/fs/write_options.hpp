@@ -11,7 +11,7 @@ struct WriteOptions {
   bool append = false;
   bool create = true;
   bool create_new = false;
-  std::optional<unsigned> mode;  // permission bits for a new file
+  std::optional<unsigned> mode;  // for a new file; only its 0777 bits are used
 };
 
 // A header holding a JSON object gives its options; anything else (absent,

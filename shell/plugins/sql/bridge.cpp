@@ -16,6 +16,11 @@ namespace shell::sql {
 
 namespace {
 
+constexpr const char* kClosedText = "应用正在退出，数据库已关闭";
+// How long the exit waits for interrupted statements to give their
+// connections back.
+constexpr auto kExitWait = std::chrono::milliseconds(1500);
+
 // A pool connection never creates the file. A file the engine can only read
 // or that is no database fails here, before any migration touches it.
 std::unique_ptr<Connection> connect_existing(const std::filesystem::path& file) {
@@ -53,6 +58,11 @@ std::filesystem::path SqlBridge::database_file(const std::string& url) const {
   if (colon == std::string::npos || url.compare(0, colon, "sqlite") != 0) {
     throw SqlError("invalid connection url: " + url);
   }
+  // A file directly inside the data directory, nowhere else.
+  const std::string name = url.substr(colon + 1);
+  const bool elsewhere = name.empty() || name == "." || name == ".." ||
+                         name.find_first_of(std::string("/\\\0", 3)) != std::string::npos;
+  if (elsewhere) throw SqlError("invalid connection url: " + url);
   std::string identifier;
   {
     std::lock_guard lock(identifier_mutex_);
@@ -65,13 +75,13 @@ std::filesystem::path SqlBridge::database_file(const std::string& url) const {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) throw SqlError("无法创建数据目录 " + dir.string() + "：" + error.message());
-  return dir / url.substr(colon + 1);
+  return dir / name;
 }
 
 std::string SqlBridge::load(const std::string& url) {
   const std::filesystem::path file = database_file(url);
   create_database_file(file);
-  std::shared_ptr<Pool> pool = Pool::open([file] { return connect_existing(file); }, options_);
+  std::shared_ptr<Pool> pool = open_pool(file);
   {
     std::lock_guard registry(registry_mutex_);
     const auto entry = pending_.find(url);
@@ -92,9 +102,22 @@ std::string SqlBridge::load(const std::string& url) {
   std::shared_ptr<Pool> replaced;
   {
     std::lock_guard lock(pools_mutex_);
+    if (closed_) throw SqlError(kClosedText);
     replaced = std::exchange(pools_[url], pool);
   }
   return url;
+}
+
+std::shared_ptr<Pool> SqlBridge::open_pool(const std::filesystem::path& file) {
+  std::shared_ptr<Pool> pool = Pool::open([file] { return connect_existing(file); }, options_);
+  std::lock_guard lock(pools_mutex_);
+  if (closed_) {
+    pool->close();
+    throw SqlError(kClosedText);
+  }
+  std::erase_if(opened_, [](const auto& opened) { return opened.first.expired(); });
+  opened_.emplace_back(pool, file);
+  return pool;
 }
 
 std::shared_ptr<Pool> SqlBridge::pool_for(const std::string& url) const {
@@ -144,12 +167,34 @@ void SqlBridge::close(const std::string& url) {
 }
 
 void SqlBridge::close_all() {
-  std::map<std::string, std::shared_ptr<Pool>> pools;
+  std::map<std::string, std::shared_ptr<Pool>> kept;  // let go outside the lock
+  std::vector<std::pair<std::shared_ptr<Pool>, std::filesystem::path>> pools;
   {
     std::lock_guard lock(pools_mutex_);
-    pools.swap(pools_);
+    closed_ = true;
+    kept.swap(pools_);
+    for (const auto& [opened, file] : opened_) {
+      if (auto pool = opened.lock()) pools.emplace_back(std::move(pool), file);
+    }
+    opened_.clear();
   }
-  for (auto& [url, pool] : pools) pool->close();
+  const auto deadline = Pool::Clock::now() + kExitWait;
+  for (auto& [pool, file] : pools) {
+    pool->close();
+    pool->interrupt();
+  }
+  for (auto& [pool, file] : pools) {
+    // The last connection to close folds the write-ahead log back into the
+    // file, but two closing at once may each leave that to the other: one
+    // more, alone, does it.
+    if (!pool->wait_closed(deadline)) continue;
+    try {
+      Connection last(file, Connection::Mode::open_existing);
+      last.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const SqlError&) {
+      // Gone, unreadable or busy elsewhere: the next start folds it.
+    }
+  }
 }
 
 }  // namespace shell::sql

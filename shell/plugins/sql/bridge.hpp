@@ -40,6 +40,8 @@ class SqlBridge {
   ExecuteResult execute(const std::string& url, const std::string& query, const nlohmann::json& values);
 
   void close(const std::string& url);
+  // At exit: closes every pool, also those replaced by a later load or still
+  // in a load, stops their running statements and refuses later loads.
   void close_all();
 
  private:
@@ -54,8 +56,13 @@ class SqlBridge {
   std::mutex registry_mutex_;
   std::map<std::string, std::vector<Migration>> pending_;
 
+  // Opens a pool for `load`, known to close_all until its last user is gone.
+  std::shared_ptr<Pool> open_pool(const std::filesystem::path& file);
+
   mutable std::mutex pools_mutex_;
   std::map<std::string, std::shared_ptr<Pool>> pools_;
+  std::vector<std::pair<std::weak_ptr<Pool>, std::filesystem::path>> opened_;
+  bool closed_ = false;
 
   AnswerSizes answer_sizes_;
 };

@@ -1,14 +1,25 @@
 #include "shell/plugins/sql/pool.hpp"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "shell/plugins/sql/sql_error.hpp"
 
 namespace shell::sql {
+
+namespace {
+
+// Virtual-machine steps between two looks at the interrupt flag.
+constexpr int kInterruptCheckSteps = 1000;
+
+}  // namespace
 
 std::shared_ptr<Pool> Pool::open(Connect connect, PoolOptions options) {
   std::unique_ptr<Connection> first = connect();
   std::shared_ptr<Pool> pool(new Pool(std::move(connect), options));
   pool->open_ = 1;
-  pool->give_back(std::move(first), Clock::now());
+  pool->give_back(pool->watched(std::move(first)), Clock::now());
   pool->reaper_ = std::jthread([raw = pool.get()](std::stop_token stop) { raw->reap(stop); });
   return pool;
 }
@@ -21,6 +32,15 @@ Pool::~Pool() {
     reaper_.request_stop();
     reaper_.join();
   }
+}
+
+std::unique_ptr<Connection> Pool::watched(std::unique_ptr<Connection> connection) {
+  // sqlite3_interrupt alone misses a statement that starts after it.
+  sqlite3_progress_handler(
+      connection->handle(), kInterruptCheckSteps,
+      [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0; },
+      &interrupted_);
+  return connection;
 }
 
 Pool::Lease::Lease(std::shared_ptr<Pool> pool, std::unique_ptr<Connection> connection,
@@ -41,6 +61,7 @@ Pool::Lease Pool::acquire() {
     if (!idle_.empty()) {
       Idle taken = std::move(idle_.back());
       idle_.pop_back();
+      leased_.push_back(taken.connection->handle());
       lock.unlock();
       return Lease(shared_from_this(), std::move(taken.connection), taken.opened);
     }
@@ -50,7 +71,11 @@ Pool::Lease Pool::acquire() {
       expired.clear();
       try {
         const auto opened = Clock::now();
-        return Lease(shared_from_this(), connect_(), opened);
+        auto connection = watched(connect_());
+        lock.lock();
+        leased_.push_back(connection->handle());
+        lock.unlock();
+        return Lease(shared_from_this(), std::move(connection), opened);
       } catch (...) {
         lock.lock();
         --open_;
@@ -67,11 +92,17 @@ Pool::Lease Pool::acquire() {
 void Pool::give_back(std::unique_ptr<Connection> connection, Clock::time_point opened) {
   const auto now = Clock::now();
   std::unique_lock lock(mutex_);
+  // Off the list before it can be closed: interrupt() must not reach a
+  // closed handle.
+  leased_.erase(std::remove(leased_.begin(), leased_.end(), connection->handle()), leased_.end());
   if (closed_ || now - opened >= options_.max_lifetime) {
+    // Closed before it stops counting, so that wait_closed sees it gone.
+    lock.unlock();
+    connection.reset();
+    lock.lock();
     --open_;
     lock.unlock();
-    available_.notify_one();
-    connection.reset();
+    available_.notify_all();
     return;
   }
   idle_.push_back(Idle{std::move(connection), opened, now});
@@ -129,6 +160,17 @@ void Pool::close() {
     idle.swap(idle_);
   }
   available_.notify_all();
+}
+
+void Pool::interrupt() {
+  std::lock_guard lock(mutex_);
+  interrupted_ = true;
+  for (sqlite3* handle : leased_) sqlite3_interrupt(handle);
+}
+
+bool Pool::wait_closed(Clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  return available_.wait_until(lock, deadline, [this] { return open_ == 0; });
 }
 
 std::size_t Pool::open_connections() const {

@@ -3,6 +3,7 @@
 // reaper thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -59,6 +60,12 @@ class Pool : public std::enable_shared_from_this<Pool> {
 
   // Closes the idle connections now and the leased ones when they come back.
   void close();
+  // Stops the statements running on leased connections, and any that a
+  // lease starts later; their calls answer the engine's "interrupted".
+  void interrupt();
+  // After close: waits, until `deadline` at most, for every connection to
+  // come back and be closed; true when none is left open.
+  bool wait_closed(Clock::time_point deadline);
 
   std::size_t open_connections() const;
 
@@ -70,6 +77,8 @@ class Pool : public std::enable_shared_from_this<Pool> {
   };
 
   Pool(Connect connect, PoolOptions options);
+  // The connection stops its statements once the pool is interrupted.
+  std::unique_ptr<Connection> watched(std::unique_ptr<Connection> connection);
   void give_back(std::unique_ptr<Connection> connection, Clock::time_point opened);
   // Moves the expired idle connections into `out`, so that they are closed
   // outside the lock; returns the next moment one expires.
@@ -82,6 +91,8 @@ class Pool : public std::enable_shared_from_this<Pool> {
   std::condition_variable_any available_;
   std::condition_variable_any reaper_wake_;
   std::vector<Idle> idle_;
+  std::vector<sqlite3*> leased_;
+  std::atomic<bool> interrupted_{false};
   std::size_t open_ = 0;  // idle and leased
   bool closed_ = false;
   std::uint64_t wake_generation_ = 0;

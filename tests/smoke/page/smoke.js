@@ -1,10 +1,36 @@
-// Exercises both channels, the dialogs, browser storage and the navigation
-// rule in the real window, then hands what it saw to plugin:smoke|report.
+// Exercises both channels, the dialogs, browser storage, the navigation rule
+// and a sandboxed frame's calls in the real window, then hands what it saw to
+// plugin:smoke|report.
 const shell = window.__SHELL__;
 const status = document.getElementById('status');
 
 function outcome(promise) {
   return promise.then((value) => ({ resolved: value }), (error) => ({ rejected: error }));
+}
+
+// What a sandboxed frame (opaque origin) inside the page gets from the host,
+// through invoke and by posting to the message handler itself.
+function frameCalls() {
+  return new Promise((resolve) => {
+    const frame = document.createElement('iframe');
+    frame.setAttribute('sandbox', 'allow-scripts');
+    frame.srcdoc = `<script>
+      const tried = (call) =>
+        Promise.resolve().then(call).then((r) => (r && r.ok === false ? 'refused' : 'answered'), () => 'refused');
+      Promise.all([
+        tried(() => window.__SHELL__.invoke('plugin:smoke|echo', { from: 'frame' })),
+        tried(() => window.webkit.messageHandlers.ipc.postMessage(
+          { command: 'plugin:smoke|echo', headers: {}, contentType: 'application/json', body: '{}' })),
+      ]).then(([invoke, message]) => parent.postMessage({ smokeFrame: { invoke, message } }, '*'));
+    <\/script>`;
+    window.addEventListener('message', function listener(event) {
+      if (!event.data || !event.data.smokeFrame) return;
+      window.removeEventListener('message', listener);
+      frame.remove();
+      resolve(event.data.smokeFrame);
+    });
+    document.body.appendChild(frame);
+  });
 }
 
 async function observe() {
@@ -25,6 +51,7 @@ async function observe() {
   seen.failure = await outcome(shell.invoke('plugin:smoke|fail'));
   seen.refused = await outcome(shell.invoke('plugin:smoke|not_granted'));
   seen.parallel = await Promise.all([1, 2, 3].map((n) => shell.invoke('plugin:smoke|echo', { n })));
+  seen.frame = await frameCalls();
   seen.newWindow = window.open('https://example.invalid/', '_blank') === null ? 'refused' : 'opened';
   seen.confirmed = await window.confirm('继续吗？');
   window.alert('冒烟测试完成');

@@ -1,0 +1,33 @@
+// The far end of the fallback channel. The shell runs it in a script world of
+// its own and in the top-level document only, and the host's message handler
+// exists in that world alone: a frame inside the page can reach neither. The
+// page's invoke talks to it through events on this document, which a frame
+// from another origin cannot dispatch.
+(function () {
+  'use strict';
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const handler = handlers && handlers.ipc;
+  if (!handler) return;
+
+  function answer(id, reply) {
+    document.dispatchEvent(new CustomEvent('shell-ipc-reply', { detail: JSON.stringify({ id, reply }) }));
+  }
+
+  // invoke asks whether the fallback is there before it switches to it.
+  document.addEventListener('shell-ipc-ping', (event) => event.preventDefault());
+
+  document.addEventListener('shell-ipc-call', (event) => {
+    if (typeof event.detail !== 'string') return;
+    let call;
+    try {
+      call = JSON.parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    event.preventDefault(); // taken
+    handler.postMessage(call.message).then(
+      (reply) => answer(call.id, reply),
+      (error) => answer(call.id, { ok: false, contentType: 'text/plain', body: String(error) }),
+    );
+  });
+})();
