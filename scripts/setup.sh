@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build clang-format-14
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev libpng-dev
   xvfb xauth xdotool x11-utils openbox imagemagick wmctrl sqlite3
