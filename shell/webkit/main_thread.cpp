@@ -4,8 +4,22 @@
 
 #include <set>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace shell::gtk {
 namespace {
+
+// GLib hands a job to the main thread under futexes that the thread sanitizer
+// cannot see; these tell it that the job's writes come before its run.
+#if defined(__SANITIZE_THREAD__)
+void handing_over(void* job) { __tsan_release(job); }
+void taking_over(void* job) { __tsan_acquire(job); }
+#else
+void handing_over(void*) {}
+void taking_over(void*) {}
+#endif
 
 struct Gate {
   std::mutex mutex;
@@ -19,6 +33,7 @@ Gate& gate() {
 }
 
 gboolean run_job(gpointer data) {
+  taking_over(data);
   auto* job = static_cast<std::function<void()>*>(data);
   try {
     (*job)();
@@ -28,14 +43,19 @@ gboolean run_job(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void free_job(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+void free_job(gpointer data) {
+  taking_over(data);  // also when the job never ran
+  delete static_cast<std::function<void()>*>(data);
+}
 
 }  // namespace
 
 void post_to_main(std::function<void()> job) {
   // g_idle_add, not g_main_context_invoke: the latter runs the job on the
   // calling worker when it can acquire the context, e.g. after the loop ended.
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_job, new std::function<void()>(std::move(job)), free_job);
+  auto* queued = new std::function<void()>(std::move(job));
+  handing_over(queued);
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_job, queued, free_job);
 }
 
 void open_main_thread_gate() {
