@@ -1,9 +1,22 @@
 # make run   — install what is missing, build everything, start the application
-# make test  — install what is missing, build everything, run every test
+# make test  — install what is missing, build everything, run every test (also
+#              the C++ unit tests under the sanitizers)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup page host build run test test-unit test-host test-e2e bench clean
+# The sanitizer builds: the C++ unit tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the tests of the connection pool, the
+# router's worker pool and the hand-off to the main thread with
+# ThreadSanitizer. Line tables are enough for their reports.
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+SANITIZER_CONFIGURE = -G Ninja -DCMAKE_C_FLAGS=-g1 -DCMAKE_CXX_FLAGS=-g1
+TSAN_TARGETS = sql_tests core_tests webkit_tests
+TSAN_TESTS = PoolTest.*:Load.*:RouterDispatch.*:RouterShutdown.*:MainThreadHandoff.*
+empty :=
+space := $(empty) $(empty)
+
+.PHONY: all setup page host build run test test-unit test-host test-e2e test-sanitize test-asan test-tsan bench clean
 
 all: build
 
@@ -37,14 +50,31 @@ test-host: host
 test-e2e: host
 	QB_TESTHOST=$(abspath $(BUILD))/tests/testhost/testhost npm run test:e2e
 
+test-asan: page
+	cmake -S . -B $(ASAN_BUILD) $(SANITIZER_CONFIGURE) -DQB_SANITIZE=address,undefined
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j $(JOBS)
+
+test-tsan: setup
+	cmake -S . -B $(TSAN_BUILD) $(SANITIZER_CONFIGURE) -DQB_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(abspath tests/tsan.supp) \
+	GTEST_FILTER='$(TSAN_TESTS)' \
+	  ctest --test-dir $(TSAN_BUILD) -R '^($(subst $(space),|,$(TSAN_TARGETS)))$$' --output-on-failure -j $(JOBS)
+
+test-sanitize: test-asan test-tsan
+
 test: setup
 	$(MAKE) lint-page
 	$(MAKE) test-unit
 	$(MAKE) test-host
 	$(MAKE) test-e2e
+	$(MAKE) test-sanitize
 
 bench: host
 	bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) dist
