@@ -16,7 +16,7 @@ TSAN_TESTS = PoolTest.*:Load.*:RouterDispatch.*:RouterShutdown.*:MainThreadHando
 empty :=
 space := $(empty) $(empty)
 
-.PHONY: all setup page host build run test test-unit test-host test-e2e test-sanitize test-asan test-tsan bench clean
+.PHONY: all setup page host build run test test-format test-unit test-host test-e2e test-sanitize test-asan test-tsan bench clean
 
 all: build
 
@@ -40,6 +40,9 @@ run: build
 lint-page: setup
 	npm run lint
 	npm run typecheck
+
+test-format: setup
+	bash scripts/format.sh --check
 
 test-unit: page
 	npm run test:unit
@@ -67,6 +70,7 @@ test-tsan: setup
 test-sanitize: test-asan test-tsan
 
 test: setup
+	$(MAKE) test-format
 	$(MAKE) lint-page
 	$(MAKE) test-unit
 	$(MAKE) test-host
