@@ -12,7 +12,7 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZER_CONFIGURE = -G Ninja -DCMAKE_C_FLAGS=-g1 -DCMAKE_CXX_FLAGS=-g1
 TSAN_TARGETS = sql_tests core_tests webkit_tests
-TSAN_TESTS = PoolTest.*:Load.*:RouterDispatch.*:RouterShutdown.*:MainThreadHandoff.*
+TSAN_TESTS = PoolTest.*:Load.*:Shutdown.*:RouterDispatch.*:RouterShutdown.*:MainThreadHandoff.*
 empty :=
 space := $(empty) $(empty)
 
