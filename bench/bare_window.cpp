@@ -73,8 +73,10 @@ std::string read_file(const char* path) {
 
 // The stream reads the served text in place; it outlives every request.
 void answer(WebKitURISchemeRequest* request, const std::string& body, const char* type) {
-  GInputStream* stream = g_memory_input_stream_new_from_data(body.data(), static_cast<gssize>(body.size()), nullptr);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(body.data(), static_cast<gssize>(body.size()), nullptr);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
   webkit_uri_scheme_response_set_content_type(response, type);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -87,7 +89,8 @@ std::string body_of(WebKitURISchemeRequest* request) {
   if (stream == nullptr) return body;
   char chunk[4096];
   gssize read = 0;
-  while ((read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr)) > 0) body.append(chunk, read);
+  while ((read = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr)) > 0)
+    body.append(chunk, read);
   g_object_unref(stream);
   return body;
 }
@@ -101,7 +104,8 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     const std::string mark = body_of(request);
     std::cout << "MARK " << mark << std::endl;
     answer(request, empty, "application/json");
-    if (mark.find("\"step\":\"done\"") != std::string::npos || mark.find("\"step\":\"failed\"") != std::string::npos) {
+    if (mark.find("\"step\":\"done\"") != std::string::npos ||
+        mark.find("\"step\":\"failed\"") != std::string::npos) {
       gtk_main_quit();
     }
     return;

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include "bench/list_query.hpp"
 #include "shell/plugins/sql/sql_plugin.hpp"
@@ -47,7 +47,8 @@ class Db {
   // Opened as the bridge opens its connections (no per-call mutex), so that
   // the floor is not slowed by locking the bridge does not do.
   explicit Db(const std::filesystem::path& file) {
-    check(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db_, "open");
+    check(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+          db_, "open");
   }
   ~Db() { sqlite3_close_v2(db_); }
   Db(const Db&) = delete;
@@ -62,7 +63,7 @@ class Db {
 // Adds check records to the migrated file until it holds `rows` of them.
 void fill(const std::filesystem::path& file, int rows) {
   static const char* kAnswers[][3] = {
-      {"达标", "不足", "不适用"}, {"通畅", "不通畅", "不适用"}, {"正确", "不到位", "正确"},
+      {"达标", "不足", "不适用"},     {"通畅", "不通畅", "不适用"},     {"正确", "不到位", "正确"},
       {"正确", "穿戴不当", "未使用"}, {"及时", "不及时", "未开具医嘱"}, {"丰富", "单一", "丰富"},
       {"已开具", "未开具", "已开具"}, {"掌握", "缺乏", "掌握"}};
   static const char* kExaminers[] = {"林越", "周晓禾", "陈墨", "赵青", "孙蕾"};
@@ -70,12 +71,13 @@ void fill(const std::filesystem::path& file, int rows) {
   Db db(file);
   db.exec("BEGIN");
   sqlite3_stmt* stmt = nullptr;
-  check(sqlite3_prepare_v2(db.get(),
-                           "INSERT INTO checklists (patient_id, check_date, examiner, water_intake, "
-                           "bowel_status, ankle_exercise, stockings_wear, pneumatic_therapy, health_education, "
-                           "anticoagulant, knowledge_lack, other_reason, remark, created_at, updated_at) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &stmt, nullptr),
+  check(sqlite3_prepare_v2(
+            db.get(),
+            "INSERT INTO checklists (patient_id, check_date, examiner, water_intake, "
+            "bowel_status, ankle_exercise, stockings_wear, pneumatic_therapy, health_education, "
+            "anticoagulant, knowledge_lack, other_reason, remark, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &stmt, nullptr),
         db.get(), "prepare insert");
   sqlite3_stmt* count = nullptr;
   sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM checklists", -1, &count, nullptr);
@@ -113,8 +115,12 @@ std::size_t plain_step_and_read(sqlite3* db) {
     const int columns = sqlite3_column_count(stmt);
     for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: touched += static_cast<std::size_t>(sqlite3_column_int64(stmt, c)); break;
-        case SQLITE_FLOAT: touched += static_cast<std::size_t>(sqlite3_column_double(stmt, c)); break;
+        case SQLITE_INTEGER:
+          touched += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+          break;
+        case SQLITE_FLOAT:
+          touched += static_cast<std::size_t>(sqlite3_column_double(stmt, c));
+          break;
         case SQLITE_TEXT: {
           const unsigned char* text = sqlite3_column_text(stmt, c);
           const int bytes = sqlite3_column_bytes(stmt, c);
@@ -139,8 +145,8 @@ class LibraryWriter {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, kListQuery, -1, &stmt, nullptr), db, "prepare");
     buffer_.Clear();
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteValidateEncodingFlag>
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                      rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>
         writer(buffer_);
     const int columns = sqlite3_column_count(stmt);
     std::vector<std::string> names;
@@ -208,7 +214,8 @@ void sqlite_shell_json(const std::filesystem::path& file, const char* output) {
   if (rc != 0) throw std::runtime_error("cannot start sqlite3 (Debian package sqlite3)");
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("sqlite3 -json failed");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("sqlite3 -json failed");
 }
 
 std::string file_text(const std::filesystem::path& file) {
@@ -223,13 +230,13 @@ std::string file_text(const std::filesystem::path& file) {
 void same_rows(const char* way, const std::string& answer, const nlohmann::ordered_json& reading) {
   const auto rows = nlohmann::ordered_json::parse(answer);
   if (rows.size() != reading.size()) {
-    throw std::runtime_error(std::string(way) + ": " + std::to_string(rows.size()) + " rows, the shell read " +
-                             std::to_string(reading.size()));
+    throw std::runtime_error(std::string(way) + ": " + std::to_string(rows.size()) +
+                             " rows, the shell read " + std::to_string(reading.size()));
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i] != reading[i]) {
-      throw std::runtime_error(std::string(way) + ": row " + std::to_string(i) + " is " + rows[i].dump() +
-                               ", the shell read " + reading[i].dump());
+      throw std::runtime_error(std::string(way) + ": row " + std::to_string(i) + " is " +
+                               rows[i].dump() + ", the shell read " + reading[i].dump());
     }
   }
 }
@@ -239,7 +246,8 @@ std::string first_line_of(const char* file, const char* prefix) {
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(prefix, 0) == 0) {
       const auto colon = line.find(':');
-      return colon == std::string::npos ? line : line.substr(line.find_first_not_of(" \t", colon + 1));
+      return colon == std::string::npos ? line
+                                        : line.substr(line.find_first_not_of(" \t", colon + 1));
     }
   }
   return "unknown";
@@ -255,7 +263,8 @@ std::string load_average() {
 double elapsed_ms(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 double median(std::vector<double> values) {
@@ -273,8 +282,8 @@ std::vector<double> pair_ratios(const std::vector<double>& way, const std::vecto
 
 std::string spread(const std::vector<double>& r) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", *std::min_element(r.begin(), r.end()), median(r),
-                *std::max_element(r.begin(), r.end()));
+  std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", *std::min_element(r.begin(), r.end()),
+                median(r), *std::max_element(r.begin(), r.end()));
   return text;
 }
 
@@ -305,13 +314,16 @@ int main() {
   try {
     LibraryWriter library;
 
-    std::printf("machine: %ld processors, %s; load average before: %s\n", sysconf(_SC_NPROCESSORS_ONLN),
-                first_line_of("/proc/cpuinfo", "model name").c_str(), load_average().c_str());
-    std::printf("%d interleaved runs per size after one warm-up; ms are medians, ratios are min / median / max "
-                "of the runs' pairs\n\n",
-                kRepetitions);
-    std::printf("| rows | answer bytes | step-and-read ms | bridge ms | bridge ÷ plain | RapidJSON Writer ms | "
-                "RapidJSON ÷ plain | sqlite3 -json ms | shell ÷ plain | bridge ÷ shell | bridge, first answer ms |\n");
+    std::printf("machine: %ld processors, %s; load average before: %s\n",
+                sysconf(_SC_NPROCESSORS_ONLN), first_line_of("/proc/cpuinfo", "model name").c_str(),
+                load_average().c_str());
+    std::printf(
+        "%d interleaved runs per size after one warm-up; ms are medians, ratios are min / median / max "
+        "of the runs' pairs\n\n",
+        kRepetitions);
+    std::printf(
+        "| rows | answer bytes | step-and-read ms | bridge ms | bridge ÷ plain | RapidJSON Writer ms | "
+        "RapidJSON ÷ plain | sqlite3 -json ms | shell ÷ plain | bridge ÷ shell | bridge, first answer ms |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::string> verdicts;
     for (const int rows : {10000, 50000}) {
@@ -339,7 +351,8 @@ int main() {
           [&] { p.push_back(elapsed_ms([&] { (void)plain_step_and_read(plain.get()); })); },
           [&] {
             b.push_back(elapsed_ms([&] { answer = bridge_select(sql); }));
-            if (answer != first) throw std::runtime_error("a later bridge answer differs from the first");
+            if (answer != first)
+              throw std::runtime_error("a later bridge answer differs from the first");
             answer = std::string();
           },
           [&] {
@@ -353,22 +366,25 @@ int main() {
         for (std::size_t w = 0; w < ways.size(); ++w) ways[(i + w) % ways.size()]();
       }
       const std::vector<double> bridge_plain = pair_ratios(b, p), bridge_shell = pair_ratios(b, s);
-      std::printf("| %d | %zu | %.1f | %.1f | %s | %.1f | %s | %.1f | %s | %s | %.1f |\n", rows, first.size(),
-                  median(p), median(b), spread(bridge_plain).c_str(), median(l), spread(pair_ratios(l, p)).c_str(),
-                  median(s), spread(pair_ratios(s, p)).c_str(), spread(bridge_shell).c_str(), first_ms);
+      std::printf("| %d | %zu | %.1f | %.1f | %s | %.1f | %s | %.1f | %s | %s | %.1f |\n", rows,
+                  first.size(), median(p), median(b), spread(bridge_plain).c_str(), median(l),
+                  spread(pair_ratios(l, p)).c_str(), median(s), spread(pair_ratios(s, p)).c_str(),
+                  spread(bridge_shell).c_str(), first_ms);
       char verdict[200];
-      std::snprintf(verdict, sizeof verdict,
-                    "%d rows: bridge ÷ plain median %.2f, max %.2f (at most 2.00: %s); bridge ÷ shell max %.2f "
-                    "(faster in every pair: %s)",
-                    rows, median(bridge_plain), *std::max_element(bridge_plain.begin(), bridge_plain.end()),
-                    median(bridge_plain) <= 2.0 ? "yes" : "NO",
-                    *std::max_element(bridge_shell.begin(), bridge_shell.end()),
-                    *std::max_element(bridge_shell.begin(), bridge_shell.end()) < 1.0 ? "yes" : "NO");
+      std::snprintf(
+          verdict, sizeof verdict,
+          "%d rows: bridge ÷ plain median %.2f, max %.2f (at most 2.00: %s); bridge ÷ shell max %.2f "
+          "(faster in every pair: %s)",
+          rows, median(bridge_plain), *std::max_element(bridge_plain.begin(), bridge_plain.end()),
+          median(bridge_plain) <= 2.0 ? "yes" : "NO",
+          *std::max_element(bridge_shell.begin(), bridge_shell.end()),
+          *std::max_element(bridge_shell.begin(), bridge_shell.end()) < 1.0 ? "yes" : "NO");
       verdicts.push_back(verdict);
       first = std::string();
       sql.on_exit();
     }
-    std::printf("\nanswers: bridge and RapidJSON Writer hold the same rows as sqlite3 -json read, as values\n");
+    std::printf(
+        "\nanswers: bridge and RapidJSON Writer hold the same rows as sqlite3 -json read, as values\n");
     for (const std::string& verdict : verdicts) std::printf("%s\n", verdict.c_str());
     std::printf("load average after: %s\n", load_average().c_str());
   } catch (const std::exception& e) {

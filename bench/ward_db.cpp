@@ -34,16 +34,21 @@ struct Item {
 };
 
 constexpr Item kItems[] = {
-    {"water_intake", "达标", {"不足", nullptr}},      {"bowel_status", "通畅", {"不通畅", nullptr}},
-    {"ankle_exercise", "正确", {"不到位", nullptr}},  {"stockings_wear", "正确", {"穿戴不当", "未使用"}},
-    {"pneumatic_therapy", "及时", {"不及时", "未开具医嘱"}}, {"health_education", "丰富", {"单一", nullptr}},
-    {"anticoagulant", "已开具", {"未开具", nullptr}}, {"knowledge_lack", "掌握", {"缺乏", nullptr}},
+    {"water_intake", "达标", {"不足", nullptr}},
+    {"bowel_status", "通畅", {"不通畅", nullptr}},
+    {"ankle_exercise", "正确", {"不到位", nullptr}},
+    {"stockings_wear", "正确", {"穿戴不当", "未使用"}},
+    {"pneumatic_therapy", "及时", {"不及时", "未开具医嘱"}},
+    {"health_education", "丰富", {"单一", nullptr}},
+    {"anticoagulant", "已开具", {"未开具", nullptr}},
+    {"knowledge_lack", "掌握", {"缺乏", nullptr}},
 };
 constexpr const char* kExaminers[] = {"林越", "周晓禾", "陈墨", "赵青", "孙蕾"};
 constexpr const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
-constexpr const char* kGiven[] = {"伟", "芳", "娜", "敏", "静", "磊", "强", "洋", "艳", "军", "杰", "霞"};
-constexpr const char* kDiagnoses[] = {"脑梗死", "高血压性脑出血", "颅脑损伤术后", "脑肿瘤切除术后",
-                                      "蛛网膜下腔出血", "帕金森病合并感染"};
+constexpr const char* kGiven[] = {"伟", "芳", "娜", "敏", "静", "磊",
+                                  "强", "洋", "艳", "军", "杰", "霞"};
+constexpr const char* kDiagnoses[] = {"脑梗死",         "高血压性脑出血", "颅脑损伤术后",
+                                      "脑肿瘤切除术后", "蛛网膜下腔出血", "帕金森病合并感染"};
 constexpr const char* kReasons[] = {"便秘", "患者不配合", "家属拒绝\"气压\"治疗", "夜间未饮水"};
 
 void check(int rc, sqlite3* db, const std::string& what) {
@@ -54,13 +59,16 @@ void check(int rc, sqlite3* db, const std::string& what) {
 
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) { check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), db, sql); }
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), db, sql);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   Statement& text(int index, const std::string& value) {
-    sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()),
+                      SQLITE_TRANSIENT);
     return *this;
   }
   Statement& number(int index, sqlite3_int64 value) {
@@ -110,7 +118,8 @@ shell::Plugin loaded_bridge(const std::filesystem::path& config_home) {
   shell::Request load;
   load.name = "load";
   load.args = {{"db", kUrl}};
-  if (const auto loaded = sql.commands.at("load")(load); !loaded.ok) throw std::runtime_error(loaded.body);
+  if (const auto loaded = sql.commands.at("load")(load); !loaded.ok)
+    throw std::runtime_error(loaded.body);
   return sql;
 }
 
@@ -136,17 +145,20 @@ void fill(sqlite3* db, int records, std::time_t now) {
   std::mt19937 random(20261216);
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
 
-  check(sqlite3_exec(db, "BEGIN; UPDATE patients SET is_active = 0;", nullptr, nullptr, nullptr), db, "begin");
-  Statement patient(db,
-                    "INSERT INTO patients (bed_no, name, age, admission_no, diagnosis, vte_risk, admission_date, "
-                    "is_active) VALUES (?, ?, ?, ?, ?, ?, ?, 0) RETURNING patient_id");
+  check(sqlite3_exec(db, "BEGIN; UPDATE patients SET is_active = 0;", nullptr, nullptr, nullptr),
+        db, "begin");
+  Statement patient(
+      db,
+      "INSERT INTO patients (bed_no, name, age, admission_no, diagnosis, vte_risk, admission_date, "
+      "is_active) VALUES (?, ?, ?, ?, ?, ?, ?, 0) RETURNING patient_id");
   Statement discharge(db, "UPDATE patients SET is_active = 0 WHERE patient_id = ?");
   Statement activate(db, "UPDATE patients SET is_active = 1 WHERE patient_id = ?");
-  Statement checklist(db,
-                      "INSERT INTO checklists (patient_id, check_date, examiner, water_intake, bowel_status, "
-                      "ankle_exercise, stockings_wear, pneumatic_therapy, health_education, anticoagulant, "
-                      "knowledge_lack, other_reason, remark, created_at, updated_at) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  Statement checklist(
+      db,
+      "INSERT INTO checklists (patient_id, check_date, examiner, water_intake, bowel_status, "
+      "ankle_exercise, stockings_wear, pneumatic_therapy, health_education, anticoagulant, "
+      "knowledge_lack, other_reason, remark, created_at, updated_at) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   struct Bed {
     sqlite3_int64 patient = 0;
     int days_left = 0;
@@ -165,7 +177,8 @@ void fill(sqlite3* db, int records, std::time_t now) {
         if (bed.patient != 0) discharge.number(1, bed.patient).run();
         ++admissions;
         char admission[32];
-        std::snprintf(admission, sizeof admission, "ZY%s%05d", date.substr(0, 4).c_str(), admissions);
+        std::snprintf(admission, sizeof admission, "ZY%s%05d", date.substr(0, 4).c_str(),
+                      admissions);
         bed.patient = patient.text(1, std::to_string(b / 10 + 1) + "-" + std::to_string(b % 10 + 1))
                           .text(2, std::string(kSurnames[random() % 10]) + kGiven[random() % 12])
                           .number(3, 35 + random() % 50)
@@ -182,7 +195,8 @@ void fill(sqlite3* db, int records, std::time_t now) {
       for (int i = 0; i < 8; ++i) {
         const Item& item = kItems[i];
         const char* answer = item.normal;
-        if (chance(12)) answer = item.defects[1] != nullptr && chance(50) ? item.defects[1] : item.defects[0];
+        if (chance(12))
+          answer = item.defects[1] != nullptr && chance(50) ? item.defects[1] : item.defects[0];
         checklist.text(4 + i, answer);
       }
       checklist.text(12, chance(8) ? kReasons[random() % 4] : "")
@@ -194,7 +208,8 @@ void fill(sqlite3* db, int records, std::time_t now) {
     }
   }
   for (const Bed& bed : beds) activate.number(1, bed.patient).run();
-  check(sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr), db, "commit");
+  check(sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr), db,
+        "commit");
 }
 
 // What the pages must show on this file, counted by SQL alone.
@@ -204,15 +219,20 @@ nlohmann::json expectations(sqlite3* db, std::time_t now) {
   const std::string year_start = local_date(now - 365 * kDay);
   std::string defect_sum = "(CASE WHEN trim(coalesce(other_reason, '')) <> '' THEN 1 ELSE 0 END)";
   for (const Item& item : kItems) {
-    defect_sum += std::string(" + (") + item.column + " IN ('" + item.defects[0] + "'" +
-                  (item.defects[1] != nullptr ? std::string(", '") + item.defects[1] + "'" : std::string()) + "))";
+    defect_sum +=
+        std::string(" + (") + item.column + " IN ('" + item.defects[0] + "'" +
+        (item.defects[1] != nullptr ? std::string(", '") + item.defects[1] + "'" : std::string()) +
+        "))";
   }
-  const std::string today_defects = "SELECT coalesce(sum(" + defect_sum + "), 0) FROM checklists WHERE check_date = ?";
-  const char* in_period = "SELECT count(*) FROM checklists WHERE check_date >= ? AND check_date <= ?";
+  const std::string today_defects =
+      "SELECT coalesce(sum(" + defect_sum + "), 0) FROM checklists WHERE check_date = ?";
+  const char* in_period =
+      "SELECT count(*) FROM checklists WHERE check_date >= ? AND check_date <= ?";
   return {
       {"today", today},
       {"inWard", Statement(db, "SELECT count(*) FROM patients WHERE is_active = 1").run()},
-      {"todayChecks", Statement(db, "SELECT count(*) FROM checklists WHERE check_date = ?").text(1, today).run()},
+      {"todayChecks",
+       Statement(db, "SELECT count(*) FROM checklists WHERE check_date = ?").text(1, today).run()},
       {"todayDefects", Statement(db, today_defects.c_str()).text(1, today).run()},
       {"monthChecks", Statement(db, in_period).text(1, month_start).text(2, today).run()},
       {"yearStart", year_start},

@@ -30,7 +30,8 @@ shell::Plugin probe_plugin(const std::string& plan) {
   plugin.name = "bench";
   plugin.page_script = "(function (plan) {\n" + read_file(WARD_PROBE_JS) + "\n})(" + plan + ");\n";
   plugin.commands["mark"] = [](const shell::Request& r) {
-    std::cout << "MARK " << r.args.dump() << std::endl;  // flushed: the driver reads them as they come
+    std::cout << "MARK " << r.args.dump()
+              << std::endl;  // flushed: the driver reads them as they come
     return shell::Response::json(nullptr);
   };
   return plugin;
@@ -45,7 +46,8 @@ int main() {
     shell::Builder builder = app_builder(shell::gtk_dialog_backend(), shell::gtk_opener_backend());
     builder.plugin(probe_plugin(plan));
     shell::Context context = build_context_on_thread(shell::embedded_assets());
-    context.grants.allowed["plugin:bench|mark"] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
+    context.grants.allowed["plugin:bench|mark"] = {
+        shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
     const std::string error = builder.run(std::move(context));
     if (!error.empty()) throw std::runtime_error(error);
   } catch (const std::exception& e) {

@@ -87,8 +87,8 @@ std::string script_hash(const std::vector<Entry>& entries) {
 std::string literal(std::string_view bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-        c == '/' || c == '.' || c == '-' || c == '_') {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+        c == '.' || c == '-' || c == '_') {
       out.push_back(static_cast<char>(c));
     } else {
       char escaped[5];

@@ -20,30 +20,24 @@ const nlohmann::json& argument_object(const Request& request) {
   return request.args;
 }
 
-const nlohmann::json* optional_member(const nlohmann::json& object,
-                                      const char* name,
-                                      nlohmann::json::value_t type,
-                                      const char* expected) {
+const nlohmann::json* optional_member(const nlohmann::json& object, const char* name,
+                                      nlohmann::json::value_t type, const char* expected) {
   const auto it = object.find(name);
   if (it == object.end() || it->is_null()) return nullptr;
   if (it->type() != type) wrong_type(name, expected);
   return &*it;
 }
 
-const nlohmann::json& required_member(const nlohmann::json& object,
-                                      const char* name,
-                                      nlohmann::json::value_t type,
-                                      const char* expected) {
+const nlohmann::json& required_member(const nlohmann::json& object, const char* name,
+                                      nlohmann::json::value_t type, const char* expected) {
   const auto it = object.find(name);
   if (it == object.end()) missing(name);
   if (it->type() != type) wrong_type(name, expected);
   return *it;
 }
 
-std::optional<std::string> optional_text(const nlohmann::json& object,
-                                         const char* name) {
-  const auto* member =
-      optional_member(object, name, nlohmann::json::value_t::string, "文本");
+std::optional<std::string> optional_text(const nlohmann::json& object, const char* name) {
+  const auto* member = optional_member(object, name, nlohmann::json::value_t::string, "文本");
   if (member == nullptr) return std::nullopt;
   return member->get<std::string>();
 }
@@ -55,8 +49,8 @@ std::string required_text(const nlohmann::json& object, const char* name) {
 }
 
 std::optional<bool> optional_flag(const nlohmann::json& object, const char* name) {
-  const auto* member = optional_member(
-      object, name, nlohmann::json::value_t::boolean, " true 或 false");
+  const auto* member =
+      optional_member(object, name, nlohmann::json::value_t::boolean, " true 或 false");
   if (member == nullptr) return std::nullopt;
   return member->get<bool>();
 }

@@ -25,19 +25,17 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
   for (;;) {
     std::size_t avail_out = chunk.size();
     std::uint8_t* next_out = chunk.data();
-    const auto result = BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in,
-                                                      &avail_out, &next_out, nullptr);
+    const auto result = BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in, &avail_out,
+                                                      &next_out, nullptr);
     out.insert(out.end(), chunk.data(), next_out);
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         // Bytes after the end of the stream mean the entry is not one stream.
         if (avail_in != 0) return std::nullopt;
         return out;
-      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        continue;
+      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT: continue;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated
-      case BROTLI_DECODER_RESULT_ERROR:
-        return std::nullopt;
+      case BROTLI_DECODER_RESULT_ERROR: return std::nullopt;
     }
   }
 }

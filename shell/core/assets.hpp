@@ -13,7 +13,7 @@ namespace shell {
 
 struct AssetTable {
   std::map<std::string, std::span<const std::uint8_t>> files;  // "/index.html"
-  std::string script_hash;  // "'sha256-...'" over all documents
+  std::string script_hash;                                     // "'sha256-...'" over all documents
   std::map<std::string, std::vector<std::string>> per_document_hashes;  // empty
 };
 
@@ -27,8 +27,7 @@ struct Document {
 // candidate chain, decompressed anew for every request. `request_path` is the
 // URI's path without query or fragment. Nothing only when no candidate, not
 // even "index.html", is stored and decompresses.
-std::optional<Document> lookup_document(const AssetTable& table,
-                                        std::string_view request_path);
+std::optional<Document> lookup_document(const AssetTable& table, std::string_view request_path);
 
 // "text/html", "text/javascript", "text/css", "image/svg+xml" by extension;
 // anything else "application/octet-stream".

@@ -38,8 +38,8 @@ struct WindowConfig {
 };
 
 struct BuildConfig {
-  std::string dev_url;       // parsed as a URL while the context is built
-  std::string frontend_dist; // "../dist"
+  std::string dev_url;        // parsed as a URL while the context is built
+  std::string frontend_dist;  // "../dist"
 };
 
 struct AppConfig {

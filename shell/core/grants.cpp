@@ -194,9 +194,8 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool acl_allows(const Grants& grants, const std::string& command,
-                const std::string& window_label, const std::string& webview_label,
-                bool local) {
+bool acl_allows(const Grants& grants, const std::string& command, const std::string& window_label,
+                const std::string& webview_label, bool local) {
   if (table_matches(grants.denied, command, window_label, webview_label, local)) return false;
   return table_matches(grants.allowed, command, window_label, webview_label, local);
 }

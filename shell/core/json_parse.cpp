@@ -36,8 +36,8 @@ std::string found_at(std::string_view text, std::size_t offset) {
   if (c > 0x20 && c < 0x7F) return "有意外的字符“" + std::string(1, static_cast<char>(c)) + "”";
   if (c == ' ') return "有意外的空格";
   if (c < 0x80) return "有意外的控制字符 " + hex("U+%04X", c);
-  const std::size_t length =
-      utf8_sequence_length(reinterpret_cast<const unsigned char*>(text.data()) + offset, text.size() - offset);
+  const std::size_t length = utf8_sequence_length(
+      reinterpret_cast<const unsigned char*>(text.data()) + offset, text.size() - offset);
   if (length > 1) return "有意外的字符“" + std::string(text.substr(offset, length)) + "”";
   return "有无效的 UTF-8 字节 " + hex("0x%02X", c);
 }
@@ -75,7 +75,8 @@ bool blank(std::string_view text) {
 
 }  // namespace
 
-std::variant<nlohmann::json, std::string> parse_json(std::string_view text, std::string_view subject) {
+std::variant<nlohmann::json, std::string> parse_json(std::string_view text,
+                                                     std::string_view subject) {
   const std::string invalid = std::string(subject) + "不是有效的 JSON：";
   if (const auto deep = too_deep_at(text)) {
     return std::string(subject) + "嵌套超过 " + std::to_string(kMaxJsonDepth) + " 层（" +

@@ -15,6 +15,7 @@ namespace shell {
 inline constexpr int kMaxJsonDepth = 64;
 
 // The value, or an error text starting with `subject` ("请求体", "消息").
-std::variant<nlohmann::json, std::string> parse_json(std::string_view text, std::string_view subject);
+std::variant<nlohmann::json, std::string> parse_json(std::string_view text,
+                                                     std::string_view subject);
 
 }  // namespace shell

@@ -52,9 +52,7 @@ struct Response {
   static Response json_text(std::string text) {
     return Response{true, "application/json", std::move(text)};
   }
-  static Response error(std::string text) {
-    return Response{false, "text/plain", std::move(text)};
-  }
+  static Response error(std::string text) { return Response{false, "text/plain", std::move(text)}; }
 };
 
 }  // namespace shell

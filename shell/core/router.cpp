@@ -71,7 +71,8 @@ Response Router::call(Request request) const {
     }
     if (request.args_text) {
       auto parsed = parse_json(*request.args_text, "请求体");
-      if (auto* problem = std::get_if<std::string>(&parsed)) return Response::error(std::move(*problem));
+      if (auto* problem = std::get_if<std::string>(&parsed))
+        return Response::error(std::move(*problem));
       request.args = std::move(std::get<nlohmann::json>(parsed));
       request.args_text.reset();
     }
@@ -80,8 +81,9 @@ Response Router::call(Request request) const {
     return handler->second(request);
   } catch (const nlohmann::json::exception& e) {
     // The JSON library's own text means nothing to the page.
-    return Response::error("command " + request.command + " failed" +
-                           (e.id == kInvalidUtf8 ? ": its answer holds text that is not valid UTF-8" : ""));
+    return Response::error(
+        "command " + request.command + " failed" +
+        (e.id == kInvalidUtf8 ? ": its answer holds text that is not valid UTF-8" : ""));
   } catch (const std::exception& e) {
     const std::string what = e.what();
     return Response::error(what.empty() ? "command " + request.command + " failed" : what);

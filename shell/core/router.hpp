@@ -39,7 +39,6 @@ class Router {
 };
 
 // Splits "plugin:sql|select" into ("sql", "select"); false when malformed.
-bool split_command(const std::string& command, std::string& plugin,
-                   std::string& name);
+bool split_command(const std::string& command, std::string& plugin, std::string& name);
 
 }  // namespace shell

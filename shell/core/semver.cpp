@@ -24,7 +24,8 @@ std::uint64_t number(const std::string& text, std::string_view part) {
   if (part.size() > 1 && part[0] == '0') fail(text, "a version number has a leading zero");
   std::uint64_t value = 0;
   const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (ec != std::errc() || end != part.data() + part.size()) fail(text, "a version number is too large");
+  if (ec != std::errc() || end != part.data() + part.size())
+    fail(text, "a version number is too large");
   return value;
 }
 

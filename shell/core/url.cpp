@@ -25,8 +25,8 @@ bool needs_authority(const std::string& scheme) {
 }
 
 bool host_char(unsigned char c) {
-  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%' ||
-         c == '[' || c == ']' || c == ':';
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%' || c == '[' ||
+         c == ']' || c == ':';
 }
 
 }  // namespace

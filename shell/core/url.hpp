@@ -11,7 +11,7 @@ struct Url {
   std::string scheme;  // lower case
   std::string host;    // lower case; may be empty only for schemes without authority
   std::optional<std::uint16_t> port;
-  std::string path;    // "/" when the URL has an authority and no path
+  std::string path;  // "/" when the URL has an authority and no path
   std::string query, fragment;
 };
 

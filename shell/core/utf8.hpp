@@ -29,8 +29,7 @@ inline std::size_t utf8_sequence_length(const unsigned char* p, std::size_t avai
   const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
   const unsigned char second = p[1];
   switch (length) {
-    case 2:
-      return continuation(second) ? 2 : 0;
+    case 2: return continuation(second) ? 2 : 0;
     case 3:
       if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
       if (lead == 0xED && second > 0x9F) return 0;  // surrogate

@@ -26,7 +26,8 @@ void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
     geometry.max_height = config.max_height ? pixels(*config.max_height) : G_MAXINT16;
     hints |= GDK_HINT_MAX_SIZE;
   }
-  if (hints != 0) gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
+  if (hints != 0)
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
 }
 
 void apply_window_settings(GtkWindow* window, const WindowConfig& config) {
@@ -38,7 +39,8 @@ void apply_window_settings(GtkWindow* window, const WindowConfig& config) {
   gtk_window_set_decorated(window, config.decorations);
   gtk_window_set_deletable(window, config.closable);
   gtk_window_set_position(window, config.center ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
-  if (!config.center && config.x && config.y) gtk_window_move(window, pixels(*config.x), pixels(*config.y));
+  if (!config.center && config.x && config.y)
+    gtk_window_move(window, pixels(*config.x), pixels(*config.y));
   gtk_window_set_keep_above(window, config.always_on_top);
   gtk_window_set_keep_below(window, config.always_on_bottom);
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
@@ -83,7 +85,8 @@ std::variant<AppWindow, std::string> create_app_window(const WindowConfig& confi
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (window == nullptr) return std::string("cannot create the window ") + config.label;
   apply_window_settings(window, config);
-  if (const auto& image = std::get<GObjectPtr<GdkPixbuf>>(pixbuf)) gtk_window_set_icon(window, image.get());
+  if (const auto& image = std::get<GObjectPtr<GdkPixbuf>>(pixbuf))
+    gtk_window_set_icon(window, image.get());
 
   WebKitWebView* view = create_view(config, context, scripts, router);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

@@ -6,9 +6,11 @@ GtkWindow* owner = nullptr;
 }
 
 void set_dialog_owner(GtkWindow* window) {
-  if (owner != nullptr) g_object_remove_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&owner));
+  if (owner != nullptr)
+    g_object_remove_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&owner));
   owner = window;
-  if (owner != nullptr) g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&owner));
+  if (owner != nullptr)
+    g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&owner));
 }
 
 GtkWindow* dialog_owner() { return owner; }

@@ -119,8 +119,10 @@ void show_save(const SaveRequest& request, std::function<void(std::optional<std:
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, request.can_create_directories);
   if (!request.folder.empty()) gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
-  if (!request.file_name.empty()) gtk_file_chooser_set_current_name(chooser, request.file_name.c_str());
-  for (const auto& filter : request.filters) gtk_file_chooser_add_filter(chooser, file_filter(filter));
+  if (!request.file_name.empty())
+    gtk_file_chooser_set_current_name(chooser, request.file_name.c_str());
+  for (const auto& filter : request.filters)
+    gtk_file_chooser_add_filter(chooser, file_filter(filter));
 
   show_dialog(dialog, [chooser, reply = std::move(reply)](int response) {
     if (response != GTK_RESPONSE_ACCEPT) return reply(std::nullopt);
@@ -135,8 +137,9 @@ void show_save(const SaveRequest& request, std::function<void(std::optional<std:
 class GtkDialogBackend final : public DialogBackend {
  public:
   std::string message(const MessageRequest& request) override {
-    auto answer = ask_main_thread<std::string>(
-        [request](std::function<void(std::string)> reply) { show_message(request, std::move(reply)); });
+    auto answer = ask_main_thread<std::string>([request](std::function<void(std::string)> reply) {
+      show_message(request, std::move(reply));
+    });
     return answer.value_or(unanswered(request.buttons));
   }
 

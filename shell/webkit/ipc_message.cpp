@@ -34,7 +34,9 @@ std::string media_type(std::string_view content_type) {
   return lower(std::move(type));
 }
 
-bool is_bytes_type(std::string_view content_type) { return media_type(content_type) == kOctetStream; }
+bool is_bytes_type(std::string_view content_type) {
+  return media_type(content_type) == kOctetStream;
+}
 
 bool is_text_type(std::string_view content_type) {
   const auto type = media_type(content_type);
@@ -109,14 +111,16 @@ Parsed from_http(std::string_view method, std::string_view encoded_command,
 
 Parsed from_message(const std::string& message_json, const Caller& caller) {
   auto parsed = parse_json(message_json, "消息");
-  if (auto* problem = std::get_if<std::string>(&parsed)) return Response::error(std::move(*problem));
+  if (auto* problem = std::get_if<std::string>(&parsed))
+    return Response::error(std::move(*problem));
   nlohmann::json& message = std::get<nlohmann::json>(parsed);
   if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
     return Response::error("消息缺少文本成员 command");
   }
   Request request = base_request(message["command"].get<std::string>(), caller);
 
-  if (const auto headers = message.find("headers"); headers != message.end() && !headers->is_null()) {
+  if (const auto headers = message.find("headers");
+      headers != message.end() && !headers->is_null()) {
     if (!headers->is_object()) return Response::error("消息成员 headers 必须是对象");
     for (const auto& [name, value] : headers->items()) {
       if (!value.is_string()) return Response::error("请求头 " + name + " 的值必须是文本");
@@ -155,7 +159,8 @@ std::string reply_json(const Response& response) {
   const bool json_body = media_type(response.content_type) == "application/json";
   const std::string encoded =
       json_body ? std::string()
-                : text(is_text_type(response.content_type) ? response.body : base64_encode(response.body));
+                : text(is_text_type(response.content_type) ? response.body
+                                                           : base64_encode(response.body));
   const std::string& body = json_body ? response.body : encoded;
   std::string reply = std::string("{\"ok\":") + (response.ok ? "true" : "false") +
                       ",\"contentType\":" + text(response.content_type) + ",\"body\":";

@@ -23,8 +23,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // Request channel: POST /ipc/<encoded command> with the caller's headers.
 Parsed from_http(std::string_view method, std::string_view encoded_command,
-                 const HeaderList& headers, std::vector<std::uint8_t> body,
-                 const Caller& caller);
+                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller);
 
 // Fallback channel: the JSON text of {command, headers, contentType, body},
 // body being JSON text, or Base64 of the bytes for application/octet-stream.

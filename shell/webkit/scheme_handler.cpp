@@ -31,9 +31,8 @@ void fail(WebKitURISchemeRequest* request, const std::string& message) {
 GObjectPtr<GInputStream> stream_of(std::string bytes, gsize& length) {
   auto* owned = new std::string(std::move(bytes));
   length = owned->size();
-  GBytes* data = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                            [](gpointer p) { delete static_cast<std::string*>(p); },
-                                            owned);
+  GBytes* data = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   auto stream = adopt(g_memory_input_stream_new_from_bytes(data));
   g_bytes_unref(data);
   return stream;
@@ -56,10 +55,12 @@ void finish(WebKitURISchemeRequest* request, std::string body, const std::string
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-void serve_document(WebKitURISchemeRequest* request, const AssetTable& assets, const std::string& path) {
+void serve_document(WebKitURISchemeRequest* request, const AssetTable& assets,
+                    const std::string& path) {
   auto document = lookup_document(assets, path);
   if (!document) return fail(request, "no document for " + path);
-  finish(request, std::string(document->bytes.begin(), document->bytes.end()), document->content_type, {});
+  finish(request, std::string(document->bytes.begin(), document->bytes.end()),
+         document->content_type, {});
 }
 
 ipc::HeaderList headers_of(WebKitURISchemeRequest* request) {
@@ -82,7 +83,8 @@ std::vector<std::uint8_t> body_of(WebKitURISchemeRequest* request) {
   if (!stream) return body;
   std::array<std::uint8_t, 65536> chunk;
   for (;;) {
-    const gssize read = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
+    const gssize read =
+        g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
     if (read <= 0) break;
     body.insert(body.end(), chunk.data(), chunk.data() + read);
   }
@@ -91,14 +93,15 @@ std::vector<std::uint8_t> body_of(WebKitURISchemeRequest* request) {
 
 void serve_call(WebKitURISchemeRequest* request, Router& router, const std::string& path) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  auto parsed = ipc::from_http(method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()),
-                               headers_of(request), body_of(request),
-                               caller_of(webkit_uri_scheme_request_get_web_view(request)));
+  auto parsed = ipc::from_http(
+      method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()), headers_of(request),
+      body_of(request), caller_of(webkit_uri_scheme_request_get_web_view(request)));
   g_object_ref(request);
   SharedRequest held(request, [](WebKitURISchemeRequest* r) { g_object_unref(r); });
   route_and_answer(router, std::move(parsed), [held](Response response) {
-    finish(held.get(), std::move(response.body), response.content_type,
-           {{"Invoke-Status", ipc::invoke_status(response)}, {"Content-Type", response.content_type}});
+    finish(
+        held.get(), std::move(response.body), response.content_type,
+        {{"Invoke-Status", ipc::invoke_status(response)}, {"Content-Type", response.content_type}});
   });
 }
 

@@ -53,22 +53,24 @@ void install_script_channel(WebKitWebView* view, Router& router) {
   auto* data = new ChannelData{&router, view};
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&data->view));
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  const std::string signal = std::string("script-message-with-reply-received::") + kScriptChannelName;
-  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), data,
-                        [](gpointer p, GClosure*) {
-                          auto* d = static_cast<ChannelData*>(p);
-                          if (d->view != nullptr) {
-                            g_object_remove_weak_pointer(G_OBJECT(d->view), reinterpret_cast<gpointer*>(&d->view));
-                          }
-                          delete d;
-                        },
-                        static_cast<GConnectFlags>(0));
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kScriptChannelName,
-                                                                         kScriptChannelWorld);
+  const std::string signal =
+      std::string("script-message-with-reply-received::") + kScriptChannelName;
+  g_signal_connect_data(
+      manager, signal.c_str(), G_CALLBACK(on_message), data,
+      [](gpointer p, GClosure*) {
+        auto* d = static_cast<ChannelData*>(p);
+        if (d->view != nullptr) {
+          g_object_remove_weak_pointer(G_OBJECT(d->view), reinterpret_cast<gpointer*>(&d->view));
+        }
+        delete d;
+      },
+      static_cast<GConnectFlags>(0));
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      manager, kScriptChannelName, kScriptChannelWorld);
   const std::string bridge(ipc_bridge_script());
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kScriptChannelWorld, nullptr, nullptr);
+      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptChannelWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }

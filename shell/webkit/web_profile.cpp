@@ -28,9 +28,9 @@ std::variant<WebProfile, std::string> make_web_profile(const std::string& identi
   if (!make_directory(profile.data_directory, error) || !make_directory(cache_directory, error)) {
     return error;
   }
-  profile.data = adopt(webkit_website_data_manager_new(
-      "base-data-directory", profile.data_directory.c_str(), "base-cache-directory",
-      cache_directory.c_str(), nullptr));
+  profile.data = adopt(
+      webkit_website_data_manager_new("base-data-directory", profile.data_directory.c_str(),
+                                      "base-cache-directory", cache_directory.c_str(), nullptr));
   profile.context = adopt(webkit_web_context_new_with_website_data_manager(profile.data.get()));
   // One local application: no page cache across origins is worth the memory.
   webkit_web_context_set_cache_model(profile.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -20,7 +20,8 @@ std::variant<GObjectPtr<GdkPixbuf>, std::string> pixbuf_of(const Icon& icon) {
   guchar* pixels = gdk_pixbuf_get_pixels(pixbuf.get());
   const std::size_t row_bytes = std::size_t{icon.width} * 4;
   for (std::uint32_t y = 0; y < icon.height; ++y) {
-    std::memcpy(pixels + static_cast<std::size_t>(y) * stride, icon.rgba.data() + y * row_bytes, row_bytes);
+    std::memcpy(pixels + static_cast<std::size_t>(y) * stride, icon.rgba.data() + y * row_bytes,
+                row_bytes);
   }
   return pixbuf;
 }

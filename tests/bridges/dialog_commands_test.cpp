@@ -105,19 +105,21 @@ TEST_P(DefaultPathSplit, GivesFolderAndFileName) {
   EXPECT_EQ(dialog.file_name, GetParam().file_name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DefaultPathSplit,
-                         testing::Values(SplitCase{"患者档案_2026-01-01.xlsx", "", "患者档案_2026-01-01.xlsx"},
-                                         SplitCase{"/srv/exports/a.xlsx", "/srv/exports", "a.xlsx"},
-                                         SplitCase{"/a.xlsx", "/", "a.xlsx"},
-                                         SplitCase{"exports/", "exports", ""},
-                                         SplitCase{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultPathSplit,
+    testing::Values(SplitCase{"患者档案_2026-01-01.xlsx", "", "患者档案_2026-01-01.xlsx"},
+                    SplitCase{"/srv/exports/a.xlsx", "/srv/exports", "a.xlsx"},
+                    SplitCase{"/a.xlsx", "/", "a.xlsx"}, SplitCase{"exports/", "exports", ""},
+                    SplitCase{"", "", ""}));
 
 TEST(SaveRequest, TakesEveryFilterAndTheOptionalMembers) {
-  const auto dialog = shell::save_request(with_args(
-      {{"options",
-        {{"filters", {{{"name", "Excel"}, {"extensions", {"xlsx"}}}, {{"name", "All"}, {"extensions", {"*"}}}}},
-         {"title", "导出"},
-         {"canCreateDirectories", false}}}}));
+  const auto dialog =
+      shell::save_request(with_args({{"options",
+                                      {{"filters",
+                                        {{{"name", "Excel"}, {"extensions", {"xlsx"}}},
+                                         {{"name", "All"}, {"extensions", {"*"}}}}},
+                                       {"title", "导出"},
+                                       {"canCreateDirectories", false}}}}));
   ASSERT_EQ(dialog.filters.size(), 2u);
   EXPECT_EQ(dialog.filters[0].name, "Excel");
   EXPECT_EQ(dialog.filters[0].extensions, std::vector<std::string>{"xlsx"});

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace {
 
@@ -15,7 +15,8 @@ std::string encode(const std::string& path) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : path) {
-    if (std::isalnum(c) || std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos) {
+    if (std::isalnum(c) ||
+        std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos) {
       out.push_back(static_cast<char>(c));
     } else {
       out += {'%', hex[c >> 4], hex[c & 15]};
@@ -132,7 +133,9 @@ TEST_F(WriteFile, CreatesTheFileWithThePermissionBitsOfTheModeOnly) {
   for (const unsigned mode : {04777u, 02750u, 01700u, 07644u}) {
     const auto file = path("mode-" + std::to_string(mode));
     allowed_.add(file);
-    ASSERT_TRUE(shell::write_file(call(file, {1}, R"({"mode":)" + std::to_string(mode) + "}"), allowed_).ok);
+    ASSERT_TRUE(
+        shell::write_file(call(file, {1}, R"({"mode":)" + std::to_string(mode) + "}"), allowed_)
+            .ok);
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode & 0777 & ~mask) << std::oct << mode;
@@ -158,7 +161,8 @@ TEST_F(WriteFile, ReportsTheSystemErrorOfAFailedWrite) {
 TEST_F(WriteFile, AllowsWhatTheGlobalScopeCoversUnlessItDeniesIt) {
   const auto file = path("scoped.txt");
   shell::Request request = call(file, {1});
-  request.scope = {{"allow", {{{"path", dir_.string() + "/*"}}}}, {"deny", nlohmann::json::array()}};
+  request.scope = {{"allow", {{{"path", dir_.string() + "/*"}}}},
+                   {"deny", nlohmann::json::array()}};
   EXPECT_TRUE(shell::write_file(request, allowed_).ok);
   request.scope["deny"] = {{{"path", "*.txt"}}};
   allowed_.add(file);  // a denial also beats the chosen files

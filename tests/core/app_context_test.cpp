@@ -57,10 +57,9 @@ TEST(AppContext, BuildPackagingAndSecuritySettings) {
   EXPECT_FALSE(config.csp.has_value());
   EXPECT_EQ(config.build.dev_url, "http://localhost:1420");
   EXPECT_EQ(config.build.frontend_dist, "../dist");
-  EXPECT_EQ(config.bundle_icons,
-            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                      "icons/128x128@2x.png", "icons/icon.icns",
-                                      "icons/icon.ico"}));
+  EXPECT_EQ(config.bundle_icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                                           "icons/128x128@2x.png",
+                                                           "icons/icon.icns", "icons/icon.ico"}));
 }
 
 TEST(AppContext, CarriesGrantsAssetsAndIcon) {

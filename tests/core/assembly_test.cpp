@@ -28,12 +28,16 @@ shell::AppConfig config() {
 
 TEST(Assembly, SetsUpEveryBridgeThenListsInvokeFirstAndTheBridgesScriptsInRegistrationOrder) {
   std::vector<std::string> seen;
-  auto assembled = shell::assemble({bridge("b", "B();", seen), bridge("none", "", seen), bridge("a", "A();", seen)},
-                                   config(), {});
-  ASSERT_TRUE(std::holds_alternative<shell::Assembly>(assembled)) << std::get<std::string>(assembled);
+  auto assembled = shell::assemble(
+      {bridge("b", "B();", seen), bridge("none", "", seen), bridge("a", "A();", seen)}, config(),
+      {});
+  ASSERT_TRUE(std::holds_alternative<shell::Assembly>(assembled))
+      << std::get<std::string>(assembled);
   const auto& assembly = std::get<shell::Assembly>(assembled);
-  EXPECT_EQ(seen, (std::vector<std::string>{"b com.example.x", "none com.example.x", "a com.example.x"}));
-  EXPECT_EQ(assembly.page_scripts, (std::vector<std::string_view>{shell::invoke_script(), "B();", "A();"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"b com.example.x", "none com.example.x", "a com.example.x"}));
+  EXPECT_EQ(assembly.page_scripts,
+            (std::vector<std::string_view>{shell::invoke_script(), "B();", "A();"}));
   EXPECT_EQ(assembly.router->plugins().size(), 3u);
 }
 
@@ -42,7 +46,8 @@ TEST(Assembly, AFailedSetupNamesItsBridgeAndSetsUpNoLaterOne) {
   const auto assembled = shell::assemble(
       {bridge("sql", "", seen, true), bridge("dialog", "D();", seen)}, config(), {});
   ASSERT_TRUE(std::holds_alternative<std::string>(assembled));
-  EXPECT_EQ(std::get<std::string>(assembled), "setting up the plug-in sql failed: no data directory");
+  EXPECT_EQ(std::get<std::string>(assembled),
+            "setting up the plug-in sql failed: no data directory");
   EXPECT_TRUE(seen.empty());
 }
 

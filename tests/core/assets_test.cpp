@@ -13,9 +13,9 @@ namespace {
 std::vector<std::uint8_t> brotli(const std::string& text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
   std::size_t size = out.size();
-  const bool ok = BrotliEncoderCompress(11, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                        reinterpret_cast<const std::uint8_t*>(text.data()), &size,
-                                        out.data());
+  const bool ok =
+      BrotliEncoderCompress(11, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                            reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data());
   EXPECT_TRUE(ok);
   out.resize(size);
   return out;
@@ -57,11 +57,12 @@ const Table& site() {
         .add("/变更.html")
         .add_raw("/broken.js", {0x1b, 0xff, 0xff, 0xff, 0x00, 0x42})
         .add_raw("/cut.js", truncated(brotli(std::string(5000, 'x') + "tail")))
-        .add_raw("/trailing.js", [] {
-          auto b = brotli("one stream");
-          b.push_back(0x00);
-          return b;
-        }())
+        .add_raw("/trailing.js",
+                 [] {
+                   auto b = brotli("one stream");
+                   b.push_back(0x00);
+                   return b;
+                 }())
         .add_raw("/damaged", {0x42})
         .add("/damaged.html");
     return t;
@@ -91,8 +92,7 @@ TEST_P(Lookup, AnswersTheDocumentOfTheCandidateChain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Lookup,
     testing::Values(
-        LookupCase{"/", "/index.html", "text/html"},
-        LookupCase{"", "/index.html", "text/html"},
+        LookupCase{"/", "/index.html", "text/html"}, LookupCase{"", "/index.html", "text/html"},
         LookupCase{"/index.html", "/index.html", "text/html"},
         LookupCase{"index.html", "/index.html", "text/html"},
         LookupCase{"/assets/index-C57mvMsW.css", "/assets/index-C57mvMsW.css", "text/css"},

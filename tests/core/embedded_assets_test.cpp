@@ -33,7 +33,8 @@ TEST(EmbeddedAssets, HoldEveryBuiltFileByteForByte) {
   const auto table = shell::embedded_assets();
   const auto files = dist_files();
   ASSERT_FALSE(files.empty()) << "the page is not built: " << DIST_DIR;
-  ASSERT_EQ(table.files.size(), files.size()) << "stale build: re-run the build after npm run build";
+  ASSERT_EQ(table.files.size(), files.size())
+      << "stale build: re-run the build after npm run build";
   for (const auto& [key, content] : files) {
     ASSERT_TRUE(table.files.count(key)) << key;
     const auto doc = shell::lookup_document(table, key);

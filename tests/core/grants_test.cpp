@@ -33,8 +33,8 @@ TEST(AppGrants, CountCommandsPerBridge) {
     per_bridge[name.substr(7, name.find('|') - 7)]++;
   }
   const std::map<std::string, int> expected{
-      {"sql", 4},   {"dialog", 3}, {"fs", 12},       {"opener", 2}, {"app", 7},
-      {"event", 4}, {"image", 5},  {"menu", 22},     {"path", 8},   {"resources", 1},
+      {"sql", 4},   {"dialog", 3},  {"fs", 12},    {"opener", 2}, {"app", 7},
+      {"event", 4}, {"image", 5},   {"menu", 22},  {"path", 8},   {"resources", 1},
       {"tray", 11}, {"webview", 4}, {"window", 26}};
   EXPECT_EQ(per_bridge, expected);
 }
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         AclCase{"plugin:SQL|select", "main", true, false},
         AclCase{"plugin:sql|select ", "main", true, false},
         AclCase{"plugin:sql|selec", "main", true, false},
-        AclCase{"sql|select", "main", true, false},
-        AclCase{"", "main", true, false},
+        AclCase{"sql|select", "main", true, false}, AclCase{"", "main", true, false},
         // Granted command from another window or a page that is not ours.
         AclCase{"plugin:sql|select", "other", true, false},
         AclCase{"plugin:sql|select", "main2", true, false},
@@ -164,13 +163,14 @@ TEST_P(RejectsBadGrants, WithInvalidArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectsBadGrants,
-    testing::Values(
-        BadGrants{"not JSON", "{"}, BadGrants{"not an object", "[]"},
-        BadGrants{"capabilities not a list", R"({"capabilities":{}})"},
-        BadGrants{"remote context", R"({"capabilities":[{"context":"remote"}]})"},
-        BadGrants{"windows not texts", R"({"capabilities":[{"windows":[1]}]})"},
-        BadGrants{"commands not a list", R"({"capabilities":[{"allow":{"fs":"read"}}]})"},
-        BadGrants{"scope without deny", R"({"global_scopes":{"fs":{"allow":[]}}})"},
-        BadGrants{"scope entry not object", R"({"global_scopes":{"fs":{"allow":["x"],"deny":[]}}})"}));
+    testing::Values(BadGrants{"not JSON", "{"}, BadGrants{"not an object", "[]"},
+                    BadGrants{"capabilities not a list", R"({"capabilities":{}})"},
+                    BadGrants{"remote context", R"({"capabilities":[{"context":"remote"}]})"},
+                    BadGrants{"windows not texts", R"({"capabilities":[{"windows":[1]}]})"},
+                    BadGrants{"commands not a list",
+                              R"({"capabilities":[{"allow":{"fs":"read"}}]})"},
+                    BadGrants{"scope without deny", R"({"global_scopes":{"fs":{"allow":[]}}})"},
+                    BadGrants{"scope entry not object",
+                              R"({"global_scopes":{"fs":{"allow":["x"],"deny":[]}}})"}));
 
 }  // namespace

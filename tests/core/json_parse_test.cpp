@@ -31,13 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TrailingComma", "[1,]", "请求体不是有效的 JSON：第 1 行第 4 列有意外的字符“]”"},
         Refusal{"ColumnsCountCharacters", "[\"中文\",\n \"病区\" x]",
                 "请求体不是有效的 JSON：第 2 行第 7 列有意外的字符“x”"},
-        Refusal{"UnquotedChinese", "{中:1}", "请求体不是有效的 JSON：第 1 行第 2 列有意外的字符“中”"},
-        Refusal{"BrokenUtf8InAString", "[\"\xff\"]", "请求体不是有效的 JSON：第 1 行第 3 列有无效的 UTF-8 字节 0xFF"},
-        Refusal{"RawLineBreakInAString", "[\"a\nb\"]", "请求体不是有效的 JSON：第 1 行第 4 列有意外的控制字符 U+000A"},
+        Refusal{"UnquotedChinese", "{中:1}",
+                "请求体不是有效的 JSON：第 1 行第 2 列有意外的字符“中”"},
+        Refusal{"BrokenUtf8InAString", "[\"\xff\"]",
+                "请求体不是有效的 JSON：第 1 行第 3 列有无效的 UTF-8 字节 0xFF"},
+        Refusal{"RawLineBreakInAString", "[\"a\nb\"]",
+                "请求体不是有效的 JSON：第 1 行第 4 列有意外的控制字符 U+000A"},
         Refusal{"NumberOutOfRange", "[1e500]", "请求体不是有效的 JSON：数字超出可表示的范围"},
         Refusal{"SixtyFiveLevels", nested(65), "请求体嵌套超过 64 层（第 1 行第 65 列）"},
-        Refusal{"DeepInsideAnObject", "{\"values\":\n" + nested(70000) + "}", "请求体嵌套超过 64 层（第 2 行第 64 列）"},
-        Refusal{"DeepAndBroken", nested(100).substr(0, 150), "请求体嵌套超过 64 层（第 1 行第 65 列）"}),
+        Refusal{"DeepInsideAnObject", "{\"values\":\n" + nested(70000) + "}",
+                "请求体嵌套超过 64 层（第 2 行第 64 列）"},
+        Refusal{"DeepAndBroken", nested(100).substr(0, 150),
+                "请求体嵌套超过 64 层（第 1 行第 65 列）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AcceptedJson, SixtyFourLevelsAndBracketsInsideStrings) {

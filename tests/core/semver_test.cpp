@@ -27,16 +27,16 @@ TEST_P(SemVerParse, SplitsEveryPart) {
   EXPECT_EQ(v.build, c.build);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SemVerParse,
-    testing::Values(GoodVersion{"0.1.0", 0, 1, 0, "", ""},
-                    GoodVersion{"10.20.30", 10, 20, 30, "", ""},
-                    GoodVersion{"1.0.0-alpha.1", 1, 0, 0, "alpha.1", ""},
-                    GoodVersion{"1.0.0-0a.x-y", 1, 0, 0, "0a.x-y", ""},
-                    GoodVersion{"1.0.0+001.sha-5", 1, 0, 0, "", "001.sha-5"},
-                    GoodVersion{"1.2.3-rc.1+build.7", 1, 2, 3, "rc.1", "build.7"},
-                    GoodVersion{"18446744073709551615.0.0", 18446744073709551615ull, 0, 0, "",
-                                ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, SemVerParse,
+                         testing::Values(GoodVersion{"0.1.0", 0, 1, 0, "", ""},
+                                         GoodVersion{"10.20.30", 10, 20, 30, "", ""},
+                                         GoodVersion{"1.0.0-alpha.1", 1, 0, 0, "alpha.1", ""},
+                                         GoodVersion{"1.0.0-0a.x-y", 1, 0, 0, "0a.x-y", ""},
+                                         GoodVersion{"1.0.0+001.sha-5", 1, 0, 0, "", "001.sha-5"},
+                                         GoodVersion{"1.2.3-rc.1+build.7", 1, 2, 3, "rc.1",
+                                                     "build.7"},
+                                         GoodVersion{"18446744073709551615.0.0",
+                                                     18446744073709551615ull, 0, 0, "", ""}));
 
 class SemVerRejects : public testing::TestWithParam<const char*> {};
 

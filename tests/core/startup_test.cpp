@@ -87,9 +87,8 @@ TEST_F(StartupDeathTest, BadDevelopmentAddressExits101) {
 TEST_F(StartupDeathTest, UncreatableThreadExits101WithTheSystemError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // No system maps a stack of 2^60 bytes.
-  EXPECT_EXIT(std::exit(start_routine([] {
-                build_context_on_thread({}, context_thread_body, std::size_t{1} << 60);
-              })),
+  EXPECT_EXIT(std::exit(start_routine(
+                  [] { build_context_on_thread({}, context_thread_body, std::size_t{1} << 60); })),
               testing::ExitedWithCode(101),
               "fatal error in thread 'main': unable to create thread with 8MiB stack: "
               ".+ \\(os error [0-9]+\\)\n$");
@@ -101,9 +100,8 @@ TEST(StartRoutine, ReturnsZeroWhenTheBodyReturns) {
 
 TEST(StartRoutine, ReportsAndReturns101OnFailure) {
   testing::internal::CaptureStderr();
-  const int code = start_routine([] {
-    throw FatalError("error while running the application: no display");
-  });
+  const int code =
+      start_routine([] { throw FatalError("error while running the application: no display"); });
   EXPECT_EQ(code, 101);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "fatal error in thread 'main': error while running the application: no display\n");
@@ -163,7 +161,8 @@ TEST(AppBuilder, TheFileWriteReachesWhatItsOwnSaveDialogAllowedAndNothingOfAnoth
   char pattern[] = "/tmp/qb-builder-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
   const std::string file = (dir / "a.xlsx").string();
-  const auto app = app_builder(std::make_shared<ChoosingDialogs>(file), std::make_shared<NoOpener>());
+  const auto app =
+      app_builder(std::make_shared<ChoosingDialogs>(file), std::make_shared<NoOpener>());
   const auto next_run = app_builder(std::make_shared<NoDialogs>(), std::make_shared<NoOpener>());
   shell::Request save;
   save.args = {{"options", {{"defaultPath", "a.xlsx"}}}};

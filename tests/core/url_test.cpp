@@ -34,7 +34,7 @@ TEST_P(UrlRejects, TextThatIsNoAbsoluteUrl) {
 INSTANTIATE_TEST_SUITE_P(Cases, UrlRejects,
                          testing::Values("", "localhost", "http//localhost", "http:localhost",
                                          "http://", "http://:1420", "http://localhost:99999",
-                                         "http://localhost:14x0", "http://local host",
-                                         "1http://x", "://x", "http://a\tb"));
+                                         "http://localhost:14x0", "http://local host", "1http://x",
+                                         "://x", "http://a\tb"));
 
 }  // namespace

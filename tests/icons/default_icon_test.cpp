@@ -60,23 +60,22 @@ TEST_P(DefaultIconPixel, ShowsShieldCrossAndTransparentBackground) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Probes, DefaultIconPixel,
-    testing::Values(Probe{"top left corner", 0, 0, Kind::Transparent},
-                    Probe{"top right corner", 31, 0, Kind::Transparent},
-                    Probe{"bottom left corner", 0, 31, Kind::Transparent},
-                    Probe{"bottom right corner", 31, 31, Kind::Transparent},
-                    Probe{"cross centre", 15, 11, Kind::White},
-                    Probe{"lower arm", 16, 22, Kind::White},
-                    Probe{"left arm", 10, 12, Kind::White},
-                    Probe{"shield upper left", 6, 7, Kind::Blue},
-                    Probe{"shield lower left", 9, 24, Kind::Blue},
-                    Probe{"shield lower right", 22, 24, Kind::Blue}),
-    [](const testing::TestParamInfo<Probe>& info) {
-      std::string name;
-      for (char c : info.param.where) name += c == ' ' ? '_' : c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Probes, DefaultIconPixel,
+                         testing::Values(Probe{"top left corner", 0, 0, Kind::Transparent},
+                                         Probe{"top right corner", 31, 0, Kind::Transparent},
+                                         Probe{"bottom left corner", 0, 31, Kind::Transparent},
+                                         Probe{"bottom right corner", 31, 31, Kind::Transparent},
+                                         Probe{"cross centre", 15, 11, Kind::White},
+                                         Probe{"lower arm", 16, 22, Kind::White},
+                                         Probe{"left arm", 10, 12, Kind::White},
+                                         Probe{"shield upper left", 6, 7, Kind::Blue},
+                                         Probe{"shield lower left", 9, 24, Kind::Blue},
+                                         Probe{"shield lower right", 22, 24, Kind::Blue}),
+                         [](const testing::TestParamInfo<Probe>& info) {
+                           std::string name;
+                           for (char c : info.param.where) name += c == ' ' ? '_' : c;
+                           return name;
+                         });
 
 TEST_F(DefaultIcon, ShieldIsLighterAtTheTopThanAtTheBottom) {
   const Rgba top = pixel(icon, 6, 7), bottom = pixel(icon, 9, 24);
@@ -91,8 +90,7 @@ TEST_F(DefaultIcon, CrossHasTheLongestArmBelow) {
   auto run = [&](int dx, int dy) {
     int n = 0;
     for (int x = int(cx) + dx, y = int(cy) + dy;
-         x >= 0 && y >= 0 && x < 32 && y < 32 && is_white(pixel(icon, x, y));
-         x += dx, y += dy)
+         x >= 0 && y >= 0 && x < 32 && y < 32 && is_white(pixel(icon, x, y)); x += dx, y += dy)
       ++n;
     return n;
   };

@@ -31,8 +31,9 @@ std::string read_file(const std::string& path) {
 std::vector<std::uint8_t> brotli(const std::string& text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
-                             reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
+                             text.size(), reinterpret_cast<const std::uint8_t*>(text.data()), &size,
+                             out.data())) {
     throw std::runtime_error("brotli failed");
   }
   out.resize(size);
@@ -50,16 +51,17 @@ shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
 
 shell::Icon square_icon() {
   shell::Icon icon{32, 32, {}};
-  for (std::uint32_t i = 0; i < 32 * 32; ++i) icon.rgba.insert(icon.rgba.end(), {0x2a, 0x5c, 0xaa, 0xff});
+  for (std::uint32_t i = 0; i < 32 * 32; ++i)
+    icon.rgba.insert(icon.rgba.end(), {0x2a, 0x5c, 0xaa, 0xff});
   return icon;
 }
 
 shell::Grants grants() {
   shell::Grants grants;
-  for (const char* command : {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail",
-                              "plugin:smoke|report", "plugin:smoke|still_here", "plugin:smoke|stuck",
-                              "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute",
-                              "plugin:sql|select"}) {
+  for (const char* command :
+       {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
+        "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:dialog|message", "plugin:sql|load",
+        "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -118,7 +120,9 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
                                   {"sum", sum},
                                   {"path", path == r.headers.end() ? "" : path->second}});
   };
-  plugin.commands["fail"] = [](const shell::Request&) { return shell::Response::error("故意的失败"); };
+  plugin.commands["fail"] = [](const shell::Request&) {
+    return shell::Response::error("故意的失败");
+  };
   plugin.commands["report"] = [expected_runs, fetch_broken](const shell::Request& r) {
     auto seen = r.args;
     const auto failures = seen.value("fetchFailures", 0);
@@ -127,7 +131,8 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     const bool channel_ok = fetch_broken ? failures == 1 : failures == 0;
     seen["fetchFailures"] = 0;
     if (seen == expected_report(expected_runs) && channel_ok) {
-      say("PAGE OK runs=" + std::to_string(expected_runs) + " fetch_failures=" + std::to_string(failures));
+      say("PAGE OK runs=" + std::to_string(expected_runs) +
+          " fetch_failures=" + std::to_string(failures));
     } else {
       say("PAGE MISMATCH " + r.args.dump());
     }
@@ -162,7 +167,8 @@ int main() {
   const bool stuck = stuck_text != nullptr && std::string(stuck_text) == "1";
 
   shell::Builder builder;
-  builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(), std::make_shared<shell::AllowedFiles>()));
+  builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(),
+                                           std::make_shared<shell::AllowedFiles>()));
   builder.plugin(shell::SqlBuilder().build());
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());

@@ -34,7 +34,8 @@ class ErrorCode : public testing::TestWithParam<CodeCase> {
 };
 
 TEST_P(ErrorCode, IsKeptBesideTheText) {
-  const shell::Migration twice{1, "twice", "CREATE TABLE t (a UNIQUE); INSERT INTO t VALUES (1), (1);"};
+  const shell::Migration twice{1, "twice",
+                               "CREATE TABLE t (a UNIQUE); INSERT INTO t VALUES (1), (1);"};
   SqlBridge bridge({{kBroken, {twice}}}, {});
   bridge.set_identifier(kIdentifier);
   try {
@@ -63,19 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
                    b.select(kPlain, "SELEC 1", kNone);
                  },
                  "error returned from database: (code: 1) ", 1},
-        CodeCase{"failed_migration",
-                 [](SqlBridge& b, const TempConfigHome&) { b.load(kBroken); },
+        CodeCase{"failed_migration", [](SqlBridge& b, const TempConfigHome&) { b.load(kBroken); },
                  "while executing migration 1: error returned from database: (code: 2067) ", 2067},
         CodeCase{"file_that_is_no_database",
                  [](SqlBridge& b, const TempConfigHome& home) {
                    std::filesystem::create_directories(home.data_dir());
-                   std::ofstream(home.data_dir() / "plain.db", std::ios::binary) << std::string(4096, 'x');
+                   std::ofstream(home.data_dir() / "plain.db", std::ios::binary)
+                       << std::string(4096, 'x');
                    b.load(kPlain);
                  },
                  "error returned from database: (code: 26) file is not a database", 26},
-        CodeCase{"not_loaded", [](SqlBridge& b, const TempConfigHome&) { b.select(kPlain, "SELECT 1", kNone); },
+        CodeCase{"not_loaded",
+                 [](SqlBridge& b, const TempConfigHome&) { b.select(kPlain, "SELECT 1", kNone); },
                  "database sqlite:plain.db not loaded", std::nullopt},
-        CodeCase{"invalid_url", [](SqlBridge& b, const TempConfigHome&) { b.load("mysql:plain.db"); },
+        CodeCase{"invalid_url",
+                 [](SqlBridge& b, const TempConfigHome&) { b.load("mysql:plain.db"); },
                  "invalid connection url: mysql:plain.db", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

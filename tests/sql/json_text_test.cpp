@@ -42,7 +42,8 @@ struct Escape {
 // the border between two pieces.
 const std::string kLongPlain(5000, 'a');
 const std::string kAcrossText = std::string(4094, 'a') + "字\n" + std::string(4093, 'b') + "\n\\";
-const std::string kAcrossJson = std::string(4094, 'a') + "字\\n" + std::string(4093, 'b') + "\\n\\\\";
+const std::string kAcrossJson =
+    std::string(4094, 'a') + "字\\n" + std::string(4093, 'b') + "\\n\\\\";
 
 class JsonString : public testing::TestWithParam<Escape> {};
 
@@ -58,14 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Escape{"plain", "abc", R"("abc")"}, Escape{"empty", "", R"("")"},
                     Escape{"quote_and_backslash", "a\"b\\c", R"("a\"b\\c")"},
                     Escape{"short_escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
-                    Escape{"other_controls", std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+                    Escape{"other_controls", std::string("\x00\x01\x1f", 3),
+                           R"("\u0000\u0001\u001f")"},
                     Escape{"delete_and_slash_stay", "\x7f/", "\"\x7f/\""},
                     Escape{"chinese", "林越", "\"林越\""},
                     Escape{"two_three_four_bytes", "é€🙂", "\"é€🙂\""},
                     Escape{"largest_code_point", "\xf4\x8f\xbf\xbf", "\"\xf4\x8f\xbf\xbf\""},
                     Escape{"noncharacter_is_valid", "\xef\xbf\xbf", "\"\xef\xbf\xbf\""},
                     Escape{"long_plain", kLongPlain, '"' + kLongPlain + '"'},
-                    Escape{"long_with_sequence_and_escapes_across_pieces", kAcrossText, '"' + kAcrossJson + '"'}),
+                    Escape{"long_with_sequence_and_escapes_across_pieces", kAcrossText,
+                           '"' + kAcrossJson + '"'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class InvalidUtf8 : public testing::TestWithParam<std::string> {};
@@ -96,9 +99,10 @@ TEST(JsonStringWords, EveryByteThatMattersIsSeenWhereverItFallsInAWord) {
     std::string in;
     std::string out;  // empty: the text is refused
   };
-  const Byte bytes[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"},
-                        {"\x1f", "\\u001f"}, {" ", " "}, {"\x7f", "\x7f"}, {"é", "é"}, {"字", "字"},
-                        {"\xff", ""}, {"\xe5\xad", ""}};
+  const Byte bytes[] = {
+      {"\"", "\\\""},      {"\\", "\\\\"}, {"\n", "\\n"},    {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"}, {" ", " "},     {"\x7f", "\x7f"}, {"é", "é"},
+      {"字", "字"},        {"\xff", ""},   {"\xe5\xad", ""}};
   for (std::size_t place = 0; place < 16; ++place) {
     for (const Byte& byte : bytes) {
       const std::string before(place, 'a'), after(16 - place, 'b');
@@ -120,8 +124,8 @@ TEST(JsonNumbers, RealsReadBackExactlyAndNonFiniteBecomeNull) {
     const std::string out = number(shell::sql::write_json_real, value);
     EXPECT_EQ(nlohmann::json::parse(out).get<double>(), value) << out;
   }
-  for (double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                       std::nan("")}) {
+  for (double value : {std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity(), std::nan("")}) {
     EXPECT_EQ(number(shell::sql::write_json_real, value), "null");
   }
   EXPECT_EQ(number(shell::sql::write_json_integer, std::numeric_limits<std::int64_t>::min()),

@@ -24,12 +24,13 @@ TEST_P(InvalidUrl, IsRefusedBeforeAnythingIsCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemeOtherThanSqlite, InvalidUrl,
-                         testing::Values("quel_brin.db", "", "SQLITE:quel_brin.db", "sqlite3:quel_brin.db",
-                                         "mysql://localhost/quel_brin"));
+                         testing::Values("quel_brin.db", "", "SQLITE:quel_brin.db",
+                                         "sqlite3:quel_brin.db", "mysql://localhost/quel_brin"));
 
 // The name must be a file directly inside the data directory.
 INSTANTIATE_TEST_SUITE_P(NameOutsideTheDataDirectory, InvalidUrl,
-                         testing::Values("sqlite:../../x.db", "sqlite:../x.db", "sqlite:/nonexistent/x.db", "sqlite:sub/x.db",
+                         testing::Values("sqlite:../../x.db", "sqlite:../x.db",
+                                         "sqlite:/nonexistent/x.db", "sqlite:sub/x.db",
                                          "sqlite:", "sqlite:.", "sqlite:..", "sqlite:x.db/"));
 
 class LoadFailure : public testing::Test {
@@ -96,7 +97,8 @@ std::string run_unprivileged(const std::function<std::string()>& body) {
   std::string result;
   char buffer[512];
   ssize_t n;
-  while ((n = read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<std::size_t>(n));
   close(channel[0]);
   waitpid(child, nullptr, 0);
   return result;
@@ -106,7 +108,10 @@ class ReadOnlyFile : public LoadFailure, public testing::WithParamInterface<cons
 
 TEST_P(ReadOnlyFile, FailsTheLoadWithoutMigratingAnything) {
   std::filesystem::create_directories(home.data_dir());
-  { Inspector(home.db_file()).exec(std::string("PRAGMA journal_mode = ") + GetParam() + "; CREATE TABLE keep (x)"); }
+  {
+    Inspector(home.db_file())
+        .exec(std::string("PRAGMA journal_mode = ") + GetParam() + "; CREATE TABLE keep (x)");
+  }
   // Everyone may enter the directories; only the file is read-only.
   for (auto dir = home.data_dir(); dir != home.root().parent_path(); dir = dir.parent_path()) {
     chmod(dir.c_str(), 0777);
@@ -118,7 +123,8 @@ TEST_P(ReadOnlyFile, FailsTheLoadWithoutMigratingAnything) {
     const shell::Response r = load(app_sql_plugin());
     return std::string(r.ok ? "ok: " : "failed: ") + r.body;
   });
-  EXPECT_EQ(answer, "failed: error returned from database: (code: 8) attempt to write a readonly database");
+  EXPECT_EQ(answer,
+            "failed: error returned from database: (code: 8) attempt to write a readonly database");
   EXPECT_EQ(file_bytes(home.db_file()), before);
 }
 

@@ -27,19 +27,25 @@ TEST_F(Load, FirstStartCreatesTheFileWithSampleRowsAndFiveBookkeepingRows) {
 
   Inspector db(home.db_file());
   EXPECT_EQ(db.text("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(db.rows("SELECT id, name, is_active FROM examiners ORDER BY id"),
-            (std::vector<std::string>{"1|林越|1", "2|周晓禾|1", "3|陈墨|1", "4|赵青|1", "5|孙蕾|1"}));
-  EXPECT_EQ(db.text("SELECT group_concat(patient_id) FROM patients WHERE is_active = 1"), "1,2,3,4,5,6,7,8");
-  EXPECT_EQ(db.text("SELECT count(*) || ',' || min(check_id) || ',' || max(check_id) FROM checklists"),
-            "24,1,24");
+  EXPECT_EQ(
+      db.rows("SELECT id, name, is_active FROM examiners ORDER BY id"),
+      (std::vector<std::string>{"1|林越|1", "2|周晓禾|1", "3|陈墨|1", "4|赵青|1", "5|孙蕾|1"}));
+  EXPECT_EQ(db.text("SELECT group_concat(patient_id) FROM patients WHERE is_active = 1"),
+            "1,2,3,4,5,6,7,8");
+  EXPECT_EQ(
+      db.text("SELECT count(*) || ',' || min(check_id) || ',' || max(check_id) FROM checklists"),
+      "24,1,24");
   // Migrations 4 and 5 rename there and back: the sample names are unchanged.
   EXPECT_EQ(db.integer("SELECT count(*) FROM checklists WHERE examiner = '林越'"), 9);
   EXPECT_EQ(db.integer("SELECT count(*) FROM checklists WHERE examiner = '张三'"), 0);
 
-  EXPECT_EQ(db.rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('_app_migrations')"),
-            (std::vector<std::string>{"version|BIGINT|0|NULL|1", "description|TEXT|1|NULL|0",
-                                      "installed_on|TIMESTAMP|1|CURRENT_TIMESTAMP|0", "success|BOOLEAN|1|NULL|0",
-                                      "checksum|BLOB|1|NULL|0", "execution_time|BIGINT|1|NULL|0"}));
+  EXPECT_EQ(
+      db.rows(
+          "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('_app_migrations')"),
+      (std::vector<std::string>{"version|BIGINT|0|NULL|1", "description|TEXT|1|NULL|0",
+                                "installed_on|TIMESTAMP|1|CURRENT_TIMESTAMP|0",
+                                "success|BOOLEAN|1|NULL|0", "checksum|BLOB|1|NULL|0",
+                                "execution_time|BIGINT|1|NULL|0"}));
   const auto migrations = app_migrations();
   const auto rows = db.rows(
       "SELECT version, description, success, length(checksum), hex(checksum), execution_time >= 0, "
@@ -49,14 +55,15 @@ TEST_F(Load, FirstStartCreatesTheFileWithSampleRowsAndFiveBookkeepingRows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string hex = shell::sql::to_hex(shell::sql::sha384(migrations[i].sql));
     for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(rows[i], std::to_string(i + 1) + "|" + migrations[i].description + "|1|48|" + hex + "|1|1");
+    EXPECT_EQ(rows[i],
+              std::to_string(i + 1) + "|" + migrations[i].description + "|1|48|" + hex + "|1|1");
   }
 
-  const shell::Response insert = execute(
-      sql,
-      "INSERT INTO checklists (patient_id, check_date, examiner, created_at, updated_at) "
-      "VALUES (?, ?, ?, ?, ?)",
-      {1, "2026-05-01", "陈墨", "2026-05-01T08:00:00", "2026-05-01T08:00:00"});
+  const shell::Response insert =
+      execute(sql,
+              "INSERT INTO checklists (patient_id, check_date, examiner, created_at, updated_at) "
+              "VALUES (?, ?, ?, ?, ?)",
+              {1, "2026-05-01", "陈墨", "2026-05-01T08:00:00", "2026-05-01T08:00:00"});
   EXPECT_EQ(insert.body, "[1,25]");
 }
 
@@ -167,7 +174,8 @@ TEST_P(OtherUrl, AppliesNoMigrations) {
   const shell::Response answer = load(sql, url);
   ASSERT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(answer.body, nlohmann::json(url).dump());
-  const shell::Response tables = select(sql, "SELECT name FROM sqlite_schema", nlohmann::json::array(), url);
+  const shell::Response tables =
+      select(sql, "SELECT name FROM sqlite_schema", nlohmann::json::array(), url);
   EXPECT_EQ(tables.body, "[]");
   // The registered list is still waiting for its own URL.
   ASSERT_TRUE(load(sql).ok);
@@ -175,7 +183,8 @@ TEST_P(OtherUrl, AppliesNoMigrations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotTheRegisteredText, OtherUrl,
-                         testing::Values("sqlite:other.db", "sqlite:Quel_brin.db", "sqlite:quel_brin.DB"));
+                         testing::Values("sqlite:other.db", "sqlite:Quel_brin.db",
+                                         "sqlite:quel_brin.DB"));
 
 }  // namespace
 }  // namespace sqltest

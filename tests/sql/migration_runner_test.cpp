@@ -15,7 +15,9 @@ std::vector<shell::Migration> first_versions(std::size_t count) {
 class Restart : public testing::Test {
  protected:
   // A file as an earlier run of the program left it.
-  void migrate_first(std::size_t count) { ASSERT_TRUE(load(sql_plugin_with(first_versions(count))).ok); }
+  void migrate_first(std::size_t count) {
+    ASSERT_TRUE(load(sql_plugin_with(first_versions(count))).ok);
+  }
 
   std::string load_failure(std::vector<shell::Migration> list) {
     const shell::Response answer = load(sql_plugin_with(std::move(list)));
@@ -52,7 +54,9 @@ TEST_F(Restart, MigrationFourFailingOnTheUniqueNameLeavesFourAndFiveUnrecorded) 
             "UNIQUE constraint failed: examiners.name");
   EXPECT_EQ(versions(), (Versions{"1", "2", "3"}));
   // The first statement of migration 4 was rolled back with the second.
-  EXPECT_EQ(Inspector(home.db_file()).integer("SELECT count(*) FROM checklists WHERE examiner = '林越'"), 9);
+  EXPECT_EQ(
+      Inspector(home.db_file()).integer("SELECT count(*) FROM checklists WHERE examiner = '林越'"),
+      9);
 }
 
 TEST_F(Restart, RefusesATextChangedByOneByte) {
@@ -83,8 +87,9 @@ TEST_F(Restart, KeepsWhatTheRunAppliedBeforeAModifiedText) {
 TEST_F(Restart, RefusesARecordedVersionMissingFromTheList) {
   migrate_first(3);
   Inspector(home.db_file())
-      .exec("INSERT INTO _app_migrations (version, description, success, checksum, execution_time) "
-            "VALUES (6, 'from elsewhere', 1, x'00', 0), (9, 'later', 1, x'00', 0)");
+      .exec(
+          "INSERT INTO _app_migrations (version, description, success, checksum, execution_time) "
+          "VALUES (6, 'from elsewhere', 1, x'00', 0), (9, 'later', 1, x'00', 0)");
   EXPECT_EQ(load_failure(app_migrations()),
             "migration 6 was previously applied but is missing in the resolved migrations");
   EXPECT_EQ(versions(), (Versions{"1", "2", "3", "6", "9"}));
@@ -99,7 +104,8 @@ TEST_F(Restart, RefusesAPartiallyAppliedRowEvenWhenChecksumsMatch) {
 
 TEST_F(Restart, RemovedBookkeepingTableRerunsAllFiveOverTheKeptRows) {
   migrate_first(5);
-  Inspector(home.db_file()).exec("UPDATE examiners SET is_active = 0 WHERE id = 2; DROP TABLE _app_migrations");
+  Inspector(home.db_file())
+      .exec("UPDATE examiners SET is_active = 0 WHERE id = 2; DROP TABLE _app_migrations");
   const shell::Response answer = load(app_sql_plugin());
   ASSERT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(versions(), (Versions{"1", "2", "3", "4", "5"}));
@@ -112,7 +118,8 @@ TEST_F(Restart, RemovedBookkeepingTableRerunsAllFiveOverTheKeptRows) {
 
 TEST_F(Restart, CheckRecordsForMissingPatientsFailMigrationThreeWhole) {
   migrate_first(2);
-  Inspector(home.db_file()).exec("PRAGMA foreign_keys = OFF; DELETE FROM patients WHERE patient_id = 8");
+  Inspector(home.db_file())
+      .exec("PRAGMA foreign_keys = OFF; DELETE FROM patients WHERE patient_id = 8");
   EXPECT_EQ(load_failure(app_migrations()),
             "while executing migration 3: error returned from database: (code: 787) "
             "FOREIGN KEY constraint failed");
@@ -123,9 +130,12 @@ TEST_F(Restart, CheckRecordsForMissingPatientsFailMigrationThreeWhole) {
 TEST_F(Restart, BookkeepingTableOfAnotherShapeFailsTheRunnerBeforeAnyMigration) {
   std::filesystem::create_directories(home.data_dir());
   Inspector(home.db_file()).exec("CREATE TABLE _app_migrations (version BIGINT PRIMARY KEY)");
-  EXPECT_EQ(load_failure(app_migrations()),
-            "while executing migrations: error returned from database: (code: 1) no such column: success");
-  EXPECT_EQ(Inspector(home.db_file()).integer("SELECT count(*) FROM sqlite_schema WHERE name = 'patients'"), 0);
+  EXPECT_EQ(
+      load_failure(app_migrations()),
+      "while executing migrations: error returned from database: (code: 1) no such column: success");
+  EXPECT_EQ(Inspector(home.db_file())
+                .integer("SELECT count(*) FROM sqlite_schema WHERE name = 'patients'"),
+            0);
 }
 
 TEST_F(Restart, FailedRunIsNotRepeatedByLaterLoadsOfTheSameProcess) {

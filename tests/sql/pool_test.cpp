@@ -22,8 +22,9 @@ class PoolTest : public testing::Test {
   std::shared_ptr<Pool> open(PoolOptions options) {
     const auto file = home.root() / "pool.db";
     { Connection create(file, Connection::Mode::create); }
-    return Pool::open([file] { return std::make_unique<Connection>(file, Connection::Mode::open_existing); },
-                      options);
+    return Pool::open(
+        [file] { return std::make_unique<Connection>(file, Connection::Mode::open_existing); },
+        options);
   }
 
   // Waits for a condition the pool reaches on its own thread.

@@ -26,36 +26,38 @@ class SelectAnswer : public testing::Test {
 };
 
 TEST_F(SelectAnswer, AwkwardValuesKeepTheirBytes) {
-  ASSERT_TRUE(execute(sql,
-                      "INSERT INTO awkward VALUES"
-                      " ('quotes', '林越说：\"好\" \\ 完'),"
-                      " ('lines', '复查' || char(10) || '明日' || char(13) || char(9) || '。'),"
-                      " ('controls', char(1) || char(8) || char(12) || char(31) || char(127) || '/'),"
-                      " ('nul', CAST(x'610062' AS TEXT)),"
-                      " ('emoji', '🙂é€'),"
-                      " ('empty', ''),"
-                      " ('null', NULL),"
-                      " ('integers', 0), ('integers', -1),"
-                      " ('integers', 9223372036854775807), ('integers', -9223372036854775807 - 1),"
-                      " ('reals', 0.1), ('reals', -2.5), ('reals', 5.0), ('reals', -0.0),"
-                      " ('reals', 1e21), ('reals', 1.5e-7), ('reals', 1e999),"
-                      " ('blobs', x''), ('blobs', x'00ff7f0a'),"
-                      " ('broken', CAST(x'e4b8ff' AS TEXT))")
-                  .ok);
-  EXPECT_EQ(answer("SELECT k, v FROM awkward ORDER BY rowid"),
-            R"([{"k":"quotes","v":"林越说：\"好\" \\ 完"},)"
-            R"({"k":"lines","v":"复查\n明日\r\t。"},)"
-            "{\"k\":\"controls\",\"v\":\"\\u0001\\b\\f\\u001f\x7f/\"},"
-            R"({"k":"nul","v":"a\u0000b"},)"
-            R"({"k":"emoji","v":"🙂é€"},)"
-            R"({"k":"empty","v":""},)"
-            R"({"k":"null","v":null},)"
-            R"({"k":"integers","v":0},{"k":"integers","v":-1},)"
-            R"({"k":"integers","v":9223372036854775807},{"k":"integers","v":-9223372036854775808},)"
-            R"({"k":"reals","v":0.1},{"k":"reals","v":-2.5},{"k":"reals","v":5},{"k":"reals","v":-0},)"
-            R"({"k":"reals","v":1e+21},{"k":"reals","v":1.5e-07},{"k":"reals","v":null},)"
-            R"({"k":"blobs","v":[]},{"k":"blobs","v":[0,255,127,10]},)"
-            R"({"k":"broken","v":null}])");
+  ASSERT_TRUE(
+      execute(sql,
+              "INSERT INTO awkward VALUES"
+              " ('quotes', '林越说：\"好\" \\ 完'),"
+              " ('lines', '复查' || char(10) || '明日' || char(13) || char(9) || '。'),"
+              " ('controls', char(1) || char(8) || char(12) || char(31) || char(127) || '/'),"
+              " ('nul', CAST(x'610062' AS TEXT)),"
+              " ('emoji', '🙂é€'),"
+              " ('empty', ''),"
+              " ('null', NULL),"
+              " ('integers', 0), ('integers', -1),"
+              " ('integers', 9223372036854775807), ('integers', -9223372036854775807 - 1),"
+              " ('reals', 0.1), ('reals', -2.5), ('reals', 5.0), ('reals', -0.0),"
+              " ('reals', 1e21), ('reals', 1.5e-7), ('reals', 1e999),"
+              " ('blobs', x''), ('blobs', x'00ff7f0a'),"
+              " ('broken', CAST(x'e4b8ff' AS TEXT))")
+          .ok);
+  EXPECT_EQ(
+      answer("SELECT k, v FROM awkward ORDER BY rowid"),
+      R"([{"k":"quotes","v":"林越说：\"好\" \\ 完"},)"
+      R"({"k":"lines","v":"复查\n明日\r\t。"},)"
+      "{\"k\":\"controls\",\"v\":\"\\u0001\\b\\f\\u001f\x7f/\"},"
+      R"({"k":"nul","v":"a\u0000b"},)"
+      R"({"k":"emoji","v":"🙂é€"},)"
+      R"({"k":"empty","v":""},)"
+      R"({"k":"null","v":null},)"
+      R"({"k":"integers","v":0},{"k":"integers","v":-1},)"
+      R"({"k":"integers","v":9223372036854775807},{"k":"integers","v":-9223372036854775808},)"
+      R"({"k":"reals","v":0.1},{"k":"reals","v":-2.5},{"k":"reals","v":5},{"k":"reals","v":-0},)"
+      R"({"k":"reals","v":1e+21},{"k":"reals","v":1.5e-07},{"k":"reals","v":null},)"
+      R"({"k":"blobs","v":[]},{"k":"blobs","v":[0,255,127,10]},)"
+      R"({"k":"broken","v":null}])");
 }
 
 TEST_F(SelectAnswer, MemberNamesAreEscapedAndStrayBytesReplaced) {

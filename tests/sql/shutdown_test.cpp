@@ -33,7 +33,8 @@ TEST(Shutdown, ExitStopsStatementsThatNeverEndAndLeavesTheFileWhole) {
   auto writer = std::async(std::launch::async, [&] {
     return execute(sql, std::string(kEndless) + "INSERT INTO endless SELECT n FROM r");
   });
-  while (!write_lock_taken(home.db_file())) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (!write_lock_taken(home.db_file()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::vector<std::future<shell::Response>> readers;
   for (int i = 0; i < 3; ++i) {
     readers.push_back(std::async(std::launch::async, [&] {

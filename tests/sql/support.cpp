@@ -98,8 +98,8 @@ shell::Response select(const shell::Plugin& plugin, const std::string& query, nl
   return call(plugin, "select", {{"db", url}, {"query", query}, {"values", std::move(values)}});
 }
 
-shell::Response execute(const shell::Plugin& plugin, const std::string& query, nlohmann::json values,
-                        const std::string& url) {
+shell::Response execute(const shell::Plugin& plugin, const std::string& query,
+                        nlohmann::json values, const std::string& url) {
   return call(plugin, "execute", {{"db", url}, {"query", query}, {"values", std::move(values)}});
 }
 

@@ -63,9 +63,11 @@ shell::Plugin sql_plugin_with(std::vector<shell::Migration> migrations);
 shell::Response call(const shell::Plugin& plugin, const std::string& command, nlohmann::json args);
 shell::Response load(const shell::Plugin& plugin, const std::string& url = kUrl);
 shell::Response select(const shell::Plugin& plugin, const std::string& query,
-                       nlohmann::json values = nlohmann::json::array(), const std::string& url = kUrl);
+                       nlohmann::json values = nlohmann::json::array(),
+                       const std::string& url = kUrl);
 shell::Response execute(const shell::Plugin& plugin, const std::string& query,
-                        nlohmann::json values = nlohmann::json::array(), const std::string& url = kUrl);
+                        nlohmann::json values = nlohmann::json::array(),
+                        const std::string& url = kUrl);
 
 std::string file_bytes(const std::filesystem::path& file);
 

@@ -5,9 +5,7 @@
 
 namespace testhost {
 
-shell::Context application_context() {
-  return build_application_context(shell::embedded_assets());
-}
+shell::Context application_context() { return build_application_context(shell::embedded_assets()); }
 
 // The application's own builder, with the scripted backends in place of GTK.
 std::vector<shell::Plugin> application_plugins(TestScript& script) {

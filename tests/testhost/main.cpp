@@ -3,15 +3,15 @@
 //   testhost [--port N] [--exit-with-stdin]
 // prints "LISTENING <port>" once it accepts calls; ends on SIGTERM/SIGINT and,
 // with --exit-with-stdin, when its standard input closes.
+#include <pthread.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <pthread.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "shell/core/assembly.hpp"
 #include "tests/testhost/host_routes.hpp"
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
 
   testhost::TestScript script;
   shell::Context context = testhost::application_context();
-  auto assembled = shell::assemble(testhost::application_plugins(script), context.config, context.grants);
+  auto assembled =
+      shell::assemble(testhost::application_plugins(script), context.config, context.grants);
   if (const auto* error = std::get_if<std::string>(&assembled)) {
     std::cerr << "testhost: " << *error << "\n";
     return 1;

@@ -47,9 +47,7 @@ std::optional<std::string> ScriptedDialogs::save(const shell::SaveRequest& reque
   std::unique_lock lock(mutex_);
   save_dialogs_.push_back(record_of(request));
   const unsigned generation = generation_;
-  changed_.wait(lock, [&] {
-    return !saves_.empty() || closed_ || generation_ != generation;
-  });
+  changed_.wait(lock, [&] { return !saves_.empty() || closed_ || generation_ != generation; });
   if (saves_.empty() || generation_ != generation) return std::nullopt;
   auto scripted = std::move(saves_.front());
   saves_.pop_front();

@@ -21,7 +21,8 @@ void control(httplib::Server& server, const std::string& path, Handler handler) 
     const auto body = http.body.empty() ? nlohmann::json::object()
                                         : nlohmann::json::parse(http.body, nullptr, false);
     try {
-      if (body.is_discarded() || !body.is_object()) throw std::invalid_argument("body must be a JSON object");
+      if (body.is_discarded() || !body.is_object())
+        throw std::invalid_argument("body must be a JSON object");
       handler(body);
       reply_json(out, nullptr);
     } catch (const std::exception& error) {
@@ -37,7 +38,8 @@ void add_test_routes(httplib::Server& server, TestScript& script) {
   auto& dialogs = *script.dialogs;
   // {"path": text | null} or {"fail": text}
   control(server, "/__test/save", [&dialogs](const nlohmann::json& body) {
-    if (body.contains("fail")) return dialogs.queue_save_failure(body.at("fail").get<std::string>());
+    if (body.contains("fail"))
+      return dialogs.queue_save_failure(body.at("fail").get<std::string>());
     const auto& path = body.at("path");
     if (path.is_null()) {
       dialogs.queue_save(std::nullopt);
@@ -47,7 +49,8 @@ void add_test_routes(httplib::Server& server, TestScript& script) {
   });
   // {"answer": "Yes" | "No" | ...} or {"fail": text}
   control(server, "/__test/answer", [&dialogs](const nlohmann::json& body) {
-    if (body.contains("fail")) return dialogs.queue_answer_failure(body.at("fail").get<std::string>());
+    if (body.contains("fail"))
+      return dialogs.queue_answer_failure(body.at("fail").get<std::string>());
     dialogs.queue_answer(body.at("answer").get<std::string>());
   });
   control(server, "/__test/hold", [&dialogs](const nlohmann::json& body) {

@@ -54,7 +54,8 @@ class MalformedRequest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(MalformedRequest, IsAnsweredWithAnErrorTextInsteadOfReachingTheRouter) {
   const auto& c = GetParam();
-  auto parsed = ipc::from_http(c.method, c.command, {{"Content-Type", c.content_type}}, bytes_of(c.body), kMain);
+  auto parsed = ipc::from_http(c.method, c.command, {{"Content-Type", c.content_type}},
+                               bytes_of(c.body), kMain);
   ASSERT_TRUE(std::holds_alternative<Response>(parsed));
   const auto& response = std::get<Response>(parsed);
   EXPECT_FALSE(response.ok);
@@ -64,10 +65,12 @@ TEST_P(MalformedRequest, IsAnsweredWithAnErrorTextInsteadOfReachingTheRouter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, MalformedRequest,
-    testing::Values(
-        Refusal{"NotPost", "GET", "plugin%3Asql%7Cselect", "application/json", "{}", "命令只能以 POST 请求发送"},
-        Refusal{"BrokenEscape", "POST", "plugin%3", "application/json", "{}", "命令名的百分号编码无效"},
-        Refusal{"EscapedNul", "POST", "plugin%00x", "application/json", "{}", "命令名的百分号编码无效"}),
+    testing::Values(Refusal{"NotPost", "GET", "plugin%3Asql%7Cselect", "application/json", "{}",
+                            "命令只能以 POST 请求发送"},
+                    Refusal{"BrokenEscape", "POST", "plugin%3", "application/json", "{}",
+                            "命令名的百分号编码无效"},
+                    Refusal{"EscapedNul", "POST", "plugin%00x", "application/json", "{}",
+                            "命令名的百分号编码无效"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MessageChannel, CarriesTheSameCallAsTheRequestChannel) {
@@ -97,7 +100,8 @@ TEST_P(MalformedMessage, IsAnsweredWithAnErrorText) {
   auto parsed = ipc::from_message(GetParam().first, kMain);
   ASSERT_TRUE(std::holds_alternative<Response>(parsed));
   EXPECT_FALSE(std::get<Response>(parsed).ok);
-  EXPECT_EQ(std::get<Response>(parsed).body.rfind(GetParam().second, 0), 0u) << std::get<Response>(parsed).body;
+  EXPECT_EQ(std::get<Response>(parsed).body.rfind(GetParam().second, 0), 0u)
+      << std::get<Response>(parsed).body;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,23 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         std::pair{std::string("not json"), std::string("消息不是有效的 JSON")},
         std::pair{std::string("[1]"), std::string("消息缺少文本成员 command")},
-        std::pair{std::string(R"({"command":7,"body":"{}"})"), std::string("消息缺少文本成员 command")},
+        std::pair{std::string(R"({"command":7,"body":"{}"})"),
+                  std::string("消息缺少文本成员 command")},
         std::pair{std::string(R"({"command":"plugin:a|b"})"), std::string("消息缺少文本成员 body")},
         std::pair{std::string(R"({"command":"plugin:a|b","headers":{"x":1},"body":"{}"})"),
                   std::string("请求头 x 的值必须是文本")},
-        std::pair{std::string(R"({"command":"plugin:a|b","contentType":"application/octet-stream","body":"A*=="})"),
-                  std::string("消息成员 body 不是有效的 Base64 文本")},
-        std::pair{std::string(R"({"command":"plugin:a|b","body":"{}","headers":)") + std::string(100, '[') +
-                      std::string(100, ']') + "}",
+        std::pair{
+            std::string(
+                R"({"command":"plugin:a|b","contentType":"application/octet-stream","body":"A*=="})"),
+            std::string("消息成员 body 不是有效的 Base64 文本")},
+        std::pair{std::string(R"({"command":"plugin:a|b","body":"{}","headers":)") +
+                      std::string(100, '[') + std::string(100, ']') + "}",
                   std::string("消息嵌套超过 64 层（第 1 行第 ")}));
 
 TEST(MessageReply, CarriesJsonAsTheValueItselfTextAsTextAndBytesAsBase64) {
   // The page takes a JSON body as it comes; a string here would reach it unparsed.
-  EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(Response::json_text(R"([{"名":"\"引号\"\n"},1,42])"))),
-            nlohmann::json::parse(
-                R"({"ok":true,"contentType":"application/json","body":[{"名":"\"引号\"\n"},1,42]})"));
+  EXPECT_EQ(
+      nlohmann::json::parse(ipc::reply_json(Response::json_text(R"([{"名":"\"引号\"\n"},1,42])"))),
+      nlohmann::json::parse(
+          R"({"ok":true,"contentType":"application/json","body":[{"名":"\"引号\"\n"},1,42]})"));
   EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(Response::error("database x not loaded"))),
-            nlohmann::json::parse(R"({"ok":false,"contentType":"text/plain","body":"database x not loaded"})"));
+            nlohmann::json::parse(
+                R"({"ok":false,"contentType":"text/plain","body":"database x not loaded"})"));
   const Response bytes{true, "application/octet-stream", std::string("\x00\xff\x07", 3)};
   EXPECT_EQ(nlohmann::json::parse(ipc::reply_json(bytes))["body"], "AP8H");
 }

@@ -22,7 +22,8 @@ class MainThreadHandoff : public testing::Test {
     }
   }
 
-  static std::future<std::optional<std::string>> ask_from_worker(std::atomic<std::thread::id>* ran_on) {
+  static std::future<std::optional<std::string>> ask_from_worker(
+      std::atomic<std::thread::id>* ran_on) {
     return std::async(std::launch::async, [ran_on] {
       return ask_main_thread<std::string>([ran_on](std::function<void(std::string)> answer) {
         ran_on->store(std::this_thread::get_id());
@@ -66,7 +67,8 @@ TEST_F(MainThreadHandoff, ClosingTheGateReleasesAWorkerStillWaiting) {
 TEST_F(MainThreadHandoff, AClosedGateAnswersNothingAtOnce) {
   shell::gtk::close_main_thread_gate();
   bool started = false;
-  auto answer = ask_main_thread<std::string>([&](std::function<void(std::string)>) { started = true; });
+  auto answer =
+      ask_main_thread<std::string>([&](std::function<void(std::string)>) { started = true; });
   EXPECT_EQ(answer, std::nullopt);
   while (g_main_context_iteration(nullptr, FALSE)) {
   }

@@ -15,9 +15,9 @@ struct Element {
 };
 
 struct Markup {
-  std::vector<Element> elements;  // document order
-  std::string text;               // character data other than whitespace
-  std::vector<std::string> other; // declarations, comments, processing instructions
+  std::vector<Element> elements;   // document order
+  std::string text;                // character data other than whitespace
+  std::vector<std::string> other;  // declarations, comments, processing instructions
 };
 
 // Throws FormatError when the text is not well-formed.

@@ -24,7 +24,9 @@ void PrintTo(const HeaderField& f, std::ostream* os) { *os << f.name; }
 
 class PeImage : public testing::TestWithParam<HeaderField> {
  protected:
-  static void SetUpTestSuite() { file = new std::vector<std::uint8_t>(winres::read_file(STUB_IMAGE)); }
+  static void SetUpTestSuite() {
+    file = new std::vector<std::uint8_t>(winres::read_file(STUB_IMAGE));
+  }
   static void TearDownTestSuite() { delete file; }
 
   static std::size_t coff_header(const winres::Bytes& b) {
@@ -49,8 +51,9 @@ TEST_P(PeImage, OptionalHeaderField) {
   const HeaderField& f = GetParam();
   const winres::Bytes b(*file);
   const std::size_t opt = coff_header(b) + 20;
-  const std::uint64_t v = f.size == 2 ? b.u16(opt + f.offset) : f.size == 4 ? b.u32(opt + f.offset)
-                                                                            : b.u64(opt + f.offset);
+  const std::uint64_t v = f.size == 2   ? b.u16(opt + f.offset)
+                          : f.size == 4 ? b.u32(opt + f.offset)
+                                        : b.u64(opt + f.offset);
   if (f.mask == 0) {
     EXPECT_EQ(v, f.value) << f.name;
   } else {
@@ -58,21 +61,22 @@ TEST_P(PeImage, OptionalHeaderField) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recorded, PeImage,
-    testing::Values(HeaderField{"MajorOperatingSystemVersion", 40, 2, 6, 0},
-                    HeaderField{"MinorOperatingSystemVersion", 42, 2, 0, 0},
-                    HeaderField{"MajorSubsystemVersion", 48, 2, 6, 0},
-                    HeaderField{"MinorSubsystemVersion", 50, 2, 0, 0},
-                    HeaderField{"SubsystemWindowsGui", 68, 2, 2, 0},
-                    HeaderField{"HighEntropyVa", 70, 2, 0, 0x0020},
-                    HeaderField{"DynamicBase", 70, 2, 0, 0x0040},
-                    HeaderField{"NxCompat", 70, 2, 0, 0x0100},
-                    HeaderField{"TerminalServerAware", 70, 2, 0, 0x8000},
-                    HeaderField{"SizeOfStackReserve", 72, 8, 0x100000, 0},
-                    HeaderField{"SizeOfStackCommit", 80, 8, 0x1000, 0},
-                    HeaderField{"SizeOfHeapReserve", 88, 8, 0x100000, 0},
-                    HeaderField{"SizeOfHeapCommit", 96, 8, 0x1000, 0}),
-    [](const testing::TestParamInfo<HeaderField>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Recorded, PeImage,
+                         testing::Values(HeaderField{"MajorOperatingSystemVersion", 40, 2, 6, 0},
+                                         HeaderField{"MinorOperatingSystemVersion", 42, 2, 0, 0},
+                                         HeaderField{"MajorSubsystemVersion", 48, 2, 6, 0},
+                                         HeaderField{"MinorSubsystemVersion", 50, 2, 0, 0},
+                                         HeaderField{"SubsystemWindowsGui", 68, 2, 2, 0},
+                                         HeaderField{"HighEntropyVa", 70, 2, 0, 0x0020},
+                                         HeaderField{"DynamicBase", 70, 2, 0, 0x0040},
+                                         HeaderField{"NxCompat", 70, 2, 0, 0x0100},
+                                         HeaderField{"TerminalServerAware", 70, 2, 0, 0x8000},
+                                         HeaderField{"SizeOfStackReserve", 72, 8, 0x100000, 0},
+                                         HeaderField{"SizeOfStackCommit", 80, 8, 0x1000, 0},
+                                         HeaderField{"SizeOfHeapReserve", 88, 8, 0x100000, 0},
+                                         HeaderField{"SizeOfHeapCommit", 96, 8, 0x1000, 0}),
+                         [](const testing::TestParamInfo<HeaderField>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

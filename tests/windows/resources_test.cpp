@@ -23,7 +23,9 @@ constexpr std::uint16_t kIcon = 3, kGroupIcon = 14, kVersion = 16, kManifest = 2
 
 class Resources : public testing::Test {
  protected:
-  static void SetUpTestSuite() { all = new std::vector<Resource>(winres::parse_res(winres::read_file(RES_FILE))); }
+  static void SetUpTestSuite() {
+    all = new std::vector<Resource>(winres::parse_res(winres::read_file(RES_FILE)));
+  }
   static void TearDownTestSuite() { delete all; }
 
   // The one resource of this type and ordinal id; fails the test otherwise.
@@ -36,8 +38,9 @@ class Resources : public testing::Test {
         ++count;
       }
     }
-    if (count != 1) throw winres::FormatError("expected one resource " + std::to_string(type) + "/" +
-                                              std::to_string(id) + ", found " + std::to_string(count));
+    if (count != 1)
+      throw winres::FormatError("expected one resource " + std::to_string(type) + "/" +
+                                std::to_string(id) + ", found " + std::to_string(count));
     return *found;
   }
 
@@ -53,7 +56,8 @@ TEST_F(Resources, HoldOnlyTheFourKindsAllInEnglishUnitedStates) {
     EXPECT_EQ(r.language, 0x409) << "type " << *r.type.number << " id " << *r.name.number;
     ++per_type[*r.type.number];
   }
-  const std::map<std::uint16_t, int> expected{{kIcon, 6}, {kGroupIcon, 1}, {kVersion, 1}, {kManifest, 1}};
+  const std::map<std::uint16_t, int> expected{
+      {kIcon, 6}, {kGroupIcon, 1}, {kVersion, 1}, {kManifest, 1}};
   EXPECT_EQ(per_type, expected);
 }
 
@@ -70,12 +74,18 @@ TEST_F(Resources, VersionFixedPartCarriesTheTabledFields) {
     std::uint32_t value;
   };
   const Field fields[] = {
-      {"signature", 0, 0xFEEF04BD},      {"structure version", 4, 0x00010000},
-      {"file version high", 8, 0x00000001}, {"file version low", 12, 0},
-      {"product version high", 16, 0x00000001}, {"product version low", 20, 0},
-      {"flag mask", 24, 0x3F},           {"flags", 28, 0},
-      {"operating system", 32, 0x00040004}, {"file type", 36, 1},
-      {"file subtype", 40, 0},           {"date high", 44, 0},
+      {"signature", 0, 0xFEEF04BD},
+      {"structure version", 4, 0x00010000},
+      {"file version high", 8, 0x00000001},
+      {"file version low", 12, 0},
+      {"product version high", 16, 0x00000001},
+      {"product version low", 20, 0},
+      {"flag mask", 24, 0x3F},
+      {"flags", 28, 0},
+      {"operating system", 32, 0x00040004},
+      {"file type", 36, 1},
+      {"file subtype", 40, 0},
+      {"date high", 44, 0},
       {"date low", 48, 0},
   };
   for (const auto& f : fields) EXPECT_EQ(fixed.u32(f.offset), f.value) << f.name;
@@ -94,9 +104,11 @@ TEST_F(Resources, VersionStringsAreExactlyTheFiveInOrder) {
     EXPECT_EQ(s.value.size(), 2 * (s.text().size() + 1)) << s.key << " without its terminator";
     strings.emplace_back(s.key, s.text());
   }
-  const std::vector<std::pair<std::string, std::string>> expected{
-      {"CompanyName", "kelvo"},     {"FileDescription", "Zentrivo"}, {"FileVersion", "0.1.0"},
-      {"ProductName", "Zentrivo"}, {"ProductVersion", "0.1.0"}};
+  const std::vector<std::pair<std::string, std::string>> expected{{"CompanyName", "kelvo"},
+                                                                  {"FileDescription", "Zentrivo"},
+                                                                  {"FileVersion", "0.1.0"},
+                                                                  {"ProductName", "Zentrivo"},
+                                                                  {"ProductVersion", "0.1.0"}};
   EXPECT_EQ(strings, expected);
 }
 
@@ -155,18 +167,21 @@ TEST_P(IconGroupEntry, MatchesItsPngImage) {
   // IHDR: width, height, bit depth 8, colour type 6 (RGBA), interlace 0.
   const Bytes png(image);
   auto be32 = [&](std::size_t o) {
-    return std::uint32_t{png.u8(o)} << 24 | png.u8(o + 1) << 16 | png.u8(o + 2) << 8 | png.u8(o + 3);
+    return std::uint32_t{png.u8(o)} << 24 | png.u8(o + 1) << 16 | png.u8(o + 2) << 8 |
+           png.u8(o + 3);
   };
   EXPECT_EQ(be32(16), static_cast<std::uint32_t>(want.size));
   EXPECT_EQ(be32(20), static_cast<std::uint32_t>(want.size));
   EXPECT_EQ(png.u8(24), 8);
   EXPECT_EQ(png.u8(25), 6);
   EXPECT_EQ(png.u8(28), 0);
-  EXPECT_EQ(image, winres::read_file(std::string(ICONS_DIR) + "/" + std::to_string(want.size) + ".png"))
+  EXPECT_EQ(image,
+            winres::read_file(std::string(ICONS_DIR) + "/" + std::to_string(want.size) + ".png"))
       << "not the artwork's " << want.size << " pixel image";
 }
 
-INSTANTIATE_TEST_SUITE_P(InGroupOrder, IconGroupEntry, testing::Range<std::size_t>(0, kGroup.size()),
+INSTANTIATE_TEST_SUITE_P(InGroupOrder, IconGroupEntry,
+                         testing::Range<std::size_t>(0, kGroup.size()),
                          [](const testing::TestParamInfo<std::size_t>& info) {
                            return "size" + std::to_string(kGroup[info.param].size);
                          });
@@ -191,7 +206,8 @@ TEST_F(Resources, ManifestDeclaresOnlyCommonControlsSix) {
   const auto markup = winres::parse_markup(std::string(data.begin(), data.end()));
   using Attrs = std::vector<std::pair<std::string, std::string>>;
   const std::vector<winres::Element> expected{
-      {0, "assembly", Attrs{{"xmlns", "urn:schemas-microsoft-com:asm.v1"}, {"manifestVersion", "1.0"}}},
+      {0, "assembly",
+       Attrs{{"xmlns", "urn:schemas-microsoft-com:asm.v1"}, {"manifestVersion", "1.0"}}},
       {1, "dependency", {}},
       {2, "dependentAssembly", {}},
       {3, "assemblyIdentity",

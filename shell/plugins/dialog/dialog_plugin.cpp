@@ -25,9 +25,7 @@ Plugin make_dialog_plugin(std::shared_ptr<DialogBackend> backend,
   Plugin plugin;
   plugin.name = "dialog";
   plugin.page_script = std::string(dialog_script());
-  plugin.setup = [state](const AppConfig& config) {
-    state->product_name = config.product_name;
-  };
+  plugin.setup = [state](const AppConfig& config) { state->product_name = config.product_name; };
   plugin.commands["message"] = [state](const Request& request) {
     return message_command(request, *state->backend, state->product_name);
   };

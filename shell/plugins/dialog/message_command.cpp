@@ -19,8 +19,8 @@ std::string checked_kind(const std::optional<std::string>& kind) {
 // The backend's button set for the names a page may send.
 std::string checked_buttons(const std::optional<std::string>& buttons) {
   if (!buttons) return "";
-  static const std::array<std::pair<const char*, const char*>, 3> known{{
-      {"Ok", ""}, {"OkCancel", "OkCancel"}, {"YesNo", "YesNo"}}};
+  static const std::array<std::pair<const char*, const char*>, 3> known{
+      {{"Ok", ""}, {"OkCancel", "OkCancel"}, {"YesNo", "YesNo"}}};
   for (const auto& [name, set] : known) {
     if (*buttons == name) return set;
   }
@@ -29,8 +29,7 @@ std::string checked_buttons(const std::optional<std::string>& buttons) {
 
 }  // namespace
 
-MessageRequest message_request(const Request& request,
-                               const std::string& product_name) {
+MessageRequest message_request(const Request& request, const std::string& product_name) {
   const auto& args = argument_object(request);
   MessageRequest box;
   box.message = required_text(args, "message");
@@ -42,9 +41,8 @@ MessageRequest message_request(const Request& request,
 
 Response message_command(const Request& request, DialogBackend& backend,
                          const std::string& product_name) {
-  return with_arguments([&] {
-    return Response::json(backend.message(message_request(request, product_name)));
-  });
+  return with_arguments(
+      [&] { return Response::json(backend.message(message_request(request, product_name))); });
 }
 
 }  // namespace shell

@@ -13,8 +13,7 @@ FileFilter file_filter(const nlohmann::json& entry) {
   }
   FileFilter filter;
   filter.name = required_text(entry, "name");
-  const auto* extensions =
-      optional_member(entry, "extensions", Type::array, "文本的列表");
+  const auto* extensions = optional_member(entry, "extensions", Type::array, "文本的列表");
   if (extensions == nullptr) throw ArgumentError("缺少参数 extensions");
   for (const auto& extension : *extensions) {
     if (!extension.is_string()) {
@@ -40,23 +39,19 @@ void split_default_path(const std::string& default_path, SaveRequest& dialog) {
 }  // namespace
 
 SaveRequest save_request(const Request& request) {
-  const auto* options = optional_member(argument_object(request), "options",
-                                        Type::object, "对象");
+  const auto* options = optional_member(argument_object(request), "options", Type::object, "对象");
   if (options == nullptr) throw ArgumentError("缺少参数 options");
   SaveRequest dialog;
   dialog.title = optional_text(*options, "title").value_or("");
   split_default_path(optional_text(*options, "defaultPath").value_or(""), dialog);
-  if (const auto* filters =
-          optional_member(*options, "filters", Type::array, "列表")) {
+  if (const auto* filters = optional_member(*options, "filters", Type::array, "列表")) {
     for (const auto& entry : *filters) dialog.filters.push_back(file_filter(entry));
   }
-  dialog.can_create_directories =
-      optional_flag(*options, "canCreateDirectories").value_or(true);
+  dialog.can_create_directories = optional_flag(*options, "canCreateDirectories").value_or(true);
   return dialog;
 }
 
-Response save_command(const Request& request, DialogBackend& backend,
-                      AllowedFiles& files) {
+Response save_command(const Request& request, DialogBackend& backend, AllowedFiles& files) {
   return with_arguments([&] {
     const auto chosen = backend.save(save_request(request));
     if (!chosen) return Response::json(nullptr);

@@ -2,16 +2,15 @@
 // writable by the file-system bridge for the rest of the process.
 #pragma once
 
+#include "shell/core/allowed_files.hpp"
 #include "shell/core/request.hpp"
 #include "shell/plugins/dialog/backend.hpp"
-#include "shell/core/allowed_files.hpp"
 
 namespace shell {
 
 // The dialog the `options` argument asks for; throws ArgumentError.
 SaveRequest save_request(const Request& request);
 
-Response save_command(const Request& request, DialogBackend& backend,
-                      AllowedFiles& files);
+Response save_command(const Request& request, DialogBackend& backend, AllowedFiles& files);
 
 }  // namespace shell

@@ -1,9 +1,9 @@
 #include "shell/plugins/fs/file_writer.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 namespace shell {
 
@@ -36,8 +36,7 @@ FileWriter::~FileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<std::string> FileWriter::write_all(
-    std::span<const std::uint8_t> bytes) {
+std::optional<std::string> FileWriter::write_all(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) return error_.value_or("file is not open");
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());

@@ -5,8 +5,7 @@
 namespace shell {
 namespace {
 
-bool covered_by(const nlohmann::json& scope, const char* list,
-                const std::string& path) {
+bool covered_by(const nlohmann::json& scope, const char* list, const std::string& path) {
   if (!scope.is_object()) return false;
   const auto entries = scope.find(list);
   if (entries == scope.end() || !entries->is_array()) return false;

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "shell/plugins/fs/file_writer.hpp"
-#include "shell/plugins/fs/path_scope.hpp"
 #include "shell/core/percent_decode.hpp"
 #include "shell/core/utf8.hpp"
+#include "shell/plugins/fs/file_writer.hpp"
+#include "shell/plugins/fs/path_scope.hpp"
 #include "shell/plugins/fs/write_options.hpp"
 
 namespace shell {

@@ -11,8 +11,7 @@ std::string member_error(const char* name, const char* expected) {
 
 }  // namespace
 
-std::variant<WriteOptions, std::string> parse_write_options(
-    const std::string* header) {
+std::variant<WriteOptions, std::string> parse_write_options(const std::string* header) {
   WriteOptions options;
   if (header == nullptr) return options;
   const auto value = nlohmann::json::parse(*header, nullptr, false);

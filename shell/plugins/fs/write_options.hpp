@@ -18,7 +18,6 @@ struct WriteOptions {
 // "undefined", not an object) the defaults. A member of the wrong type is an
 // error text rather than a silent default: guessing "truncate" where the
 // caller asked to append would lose the file's content.
-std::variant<WriteOptions, std::string> parse_write_options(
-    const std::string* header);
+std::variant<WriteOptions, std::string> parse_write_options(const std::string* header);
 
 }  // namespace shell

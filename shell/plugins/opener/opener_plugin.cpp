@@ -27,8 +27,7 @@ Response open_url(const Request& request, OpenerBackend& backend) {
 
 }  // namespace
 
-Plugin make_opener_plugin(std::shared_ptr<OpenerBackend> backend,
-                          bool open_links) {
+Plugin make_opener_plugin(std::shared_ptr<OpenerBackend> backend, bool open_links) {
   Plugin plugin;
   plugin.name = "opener";
   if (open_links) plugin.page_script = std::string(opener_script());

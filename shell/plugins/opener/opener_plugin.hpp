@@ -11,7 +11,6 @@ namespace shell {
 
 // With `open_links` the plug-in brings the page script that sends the page's
 // qualifying link clicks to "open_url".
-Plugin make_opener_plugin(std::shared_ptr<OpenerBackend> backend,
-                          bool open_links);
+Plugin make_opener_plugin(std::shared_ptr<OpenerBackend> backend, bool open_links);
 
 }  // namespace shell

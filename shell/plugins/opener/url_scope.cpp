@@ -5,8 +5,7 @@
 namespace shell {
 namespace {
 
-bool matches_any(const nlohmann::json& scope, const char* list,
-                 const std::string& url) {
+bool matches_any(const nlohmann::json& scope, const char* list, const std::string& url) {
   if (!scope.is_object()) return false;
   const auto entries = scope.find(list);
   if (entries == scope.end() || !entries->is_array()) return false;

@@ -18,11 +18,10 @@ void bind_values(Statement& statement, const nlohmann::json& values) {
       case nlohmann::json::value_t::number_float:
         statement.bind_double(index, value.get<double>());
         break;
-      case nlohmann::json::value_t::null:
-        statement.bind_null(index);
-        break;
+      case nlohmann::json::value_t::null: statement.bind_null(index); break;
       default:
-        statement.bind_text(index, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        statement.bind_text(index,
+                            value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
   }
 }

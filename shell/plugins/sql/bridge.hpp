@@ -36,8 +36,10 @@ class SqlBridge {
   std::string load(const std::string& url);
 
   // The JSON text of the list of row objects.
-  std::string select(const std::string& url, const std::string& query, const nlohmann::json& values);
-  ExecuteResult execute(const std::string& url, const std::string& query, const nlohmann::json& values);
+  std::string select(const std::string& url, const std::string& query,
+                     const nlohmann::json& values);
+  ExecuteResult execute(const std::string& url, const std::string& query,
+                        const nlohmann::json& values);
 
   void close(const std::string& url);
   // At exit: closes every pool, also those replaced by a later load or still

@@ -33,7 +33,8 @@ inline bool plain_ascii8(const unsigned char* p) {
   std::uint64_t x;
   std::memcpy(&x, p, 8);
   const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  return ((((x - kOnes * 0x20) | x) & kHighs) | has_zero(x ^ (kOnes * '"')) | has_zero(x ^ (kOnes * '\\'))) == 0;
+  return ((((x - kOnes * 0x20) | x) & kHighs) | has_zero(x ^ (kOnes * '"')) |
+          has_zero(x ^ (kOnes * '\\'))) == 0;
 }
 
 inline char* write_escape(char* w, unsigned char c) {

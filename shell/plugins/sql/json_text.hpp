@@ -56,7 +56,9 @@ class JsonOut {
     *room(1) = c;
     ++cursor_;
   }
-  void put(std::string_view bytes) { cursor_ = copy_bytes(room(bytes.size()), bytes.data(), bytes.size()); }
+  void put(std::string_view bytes) {
+    cursor_ = copy_bytes(room(bytes.size()), bytes.data(), bytes.size());
+  }
 
   std::size_t size() const { return static_cast<std::size_t>(cursor_ - text_.data()); }
   // Drops what was written after the first `length` bytes.

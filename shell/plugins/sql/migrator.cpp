@@ -39,14 +39,15 @@ void ensure_table(Connection& connection) {
 }
 
 std::optional<std::int64_t> first_partial(Connection& connection) {
-  Statement query(connection.handle(),
-                  "SELECT version FROM " + kTable + " WHERE success = false ORDER BY version LIMIT 1");
+  Statement query(connection.handle(), "SELECT version FROM " + kTable +
+                                           " WHERE success = false ORDER BY version LIMIT 1");
   if (!query.step()) return std::nullopt;
   return sqlite3_column_int64(query.handle(), 0);
 }
 
 std::map<std::int64_t, std::string> recorded_checksums(Connection& connection) {
-  Statement query(connection.handle(), "SELECT version, checksum FROM " + kTable + " ORDER BY version");
+  Statement query(connection.handle(),
+                  "SELECT version, checksum FROM " + kTable + " ORDER BY version");
   std::map<std::int64_t, std::string> recorded;
   while (query.step()) {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(query.handle(), 1));
@@ -68,8 +69,9 @@ void apply(Connection& connection, const Migration& migration, const Sha384Diges
   try {
     connection.exec(migration.sql);
   } catch (const SqlError& e) {
-    throw SqlError("while executing migration " + std::to_string(migration.version) + ": " + e.what(),
-                   e.extended_code());
+    throw SqlError(
+        "while executing migration " + std::to_string(migration.version) + ": " + e.what(),
+        e.extended_code());
   }
   try {
     Statement insert(connection.handle(),

@@ -38,7 +38,9 @@ std::unique_ptr<Connection> Pool::watched(std::unique_ptr<Connection> connection
   // sqlite3_interrupt alone misses a statement that starts after it.
   sqlite3_progress_handler(
       connection->handle(), kInterruptCheckSteps,
-      [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0; },
+      [](void* flag) {
+        return static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+      },
       &interrupted_);
   return connection;
 }
@@ -83,7 +85,8 @@ Pool::Lease Pool::acquire() {
         throw;
       }
     }
-    if (available_.wait_until(lock, deadline) == std::cv_status::timeout && Clock::now() >= deadline) {
+    if (available_.wait_until(lock, deadline) == std::cv_status::timeout &&
+        Clock::now() >= deadline) {
       throw SqlError("pool timed out while waiting for an open connection");
     }
   }
@@ -115,7 +118,8 @@ void Pool::give_back(std::unique_ptr<Connection> connection, Clock::time_point o
 Pool::Clock::time_point Pool::take_expired(Clock::time_point now, std::vector<Idle>& out) {
   auto next = Clock::time_point::max();
   for (auto it = idle_.begin(); it != idle_.end();) {
-    const auto expires = std::min(it->idle_since + options_.idle_timeout, it->opened + options_.max_lifetime);
+    const auto expires =
+        std::min(it->idle_since + options_.idle_timeout, it->opened + options_.max_lifetime);
     if (expires <= now) {
       out.push_back(std::move(*it));
       it = idle_.erase(it);

@@ -25,7 +25,8 @@ std::string member_key(bool first, const char* name) {
   const std::string_view text = name ? name : "";
   if (!write_json_string(key, text)) {
     // A name from a file written elsewhere may hold stray bytes.
-    key.put(nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    key.put(nlohmann::json(std::string(text))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
   key.put(':');
   return std::move(key).take();
@@ -33,12 +34,8 @@ std::string member_key(bool first, const char* name) {
 
 void write_value(JsonOut& out, sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      write_json_integer(out, sqlite3_column_int64(stmt, column));
-      return;
-    case SQLITE_FLOAT:
-      write_json_real(out, sqlite3_column_double(stmt, column));
-      return;
+    case SQLITE_INTEGER: write_json_integer(out, sqlite3_column_int64(stmt, column)); return;
+    case SQLITE_FLOAT: write_json_real(out, sqlite3_column_double(stmt, column)); return;
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
@@ -56,8 +53,7 @@ void write_value(JsonOut& out, sqlite3_stmt* stmt, int column) {
       out.put(']');
       return;
     }
-    default:
-      out.put("null");
+    default: out.put("null");
   }
 }
 

@@ -10,7 +10,9 @@ namespace shell::sql {
 
 class Transaction {
  public:
-  explicit Transaction(Connection& connection) : connection_(connection) { connection_.exec("BEGIN"); }
+  explicit Transaction(Connection& connection) : connection_(connection) {
+    connection_.exec("BEGIN");
+  }
   ~Transaction() {
     // Some failures end the transaction inside the engine already.
     if (committed_ || sqlite3_get_autocommit(connection_.handle()) != 0) return;
