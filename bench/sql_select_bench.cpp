@@ -26,6 +26,7 @@
 #include <rapidjson/writer.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/app_bridge.hpp"
 #include "bench/list_query.hpp"
 #include "shell/plugins/sql/sql_plugin.hpp"
 #include "src/migrations.hpp"
@@ -287,19 +288,6 @@ std::string spread(const std::vector<double>& r) {
   return text;
 }
 
-shell::Plugin app_sql_plugin() {
-  shell::Plugin sql = shell::SqlBuilder().add_migrations(kUrl, app_migrations()).build();
-  shell::AppConfig config;
-  config.identifier = "com.kelvo.quel-brin";
-  sql.setup(config);
-  shell::Request load;
-  load.name = "load";
-  load.args = {{"db", kUrl}};
-  const shell::Response loaded = sql.commands.at("load")(load);
-  if (!loaded.ok) throw std::runtime_error(loaded.body);
-  return sql;
-}
-
 }  // namespace
 
 int main() {
@@ -327,11 +315,11 @@ int main() {
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::string> verdicts;
     for (const int rows : {10000, 50000}) {
-      if (rows == 10000) app_sql_plugin().on_exit();  // creates and migrates the file
+      if (rows == 10000) loaded_app_bridge().on_exit();  // creates and migrates the file
       fill(file, rows);
       Db plain(file);
       // A bridge of its own for each size: its first answer is a first one.
-      shell::Plugin sql = app_sql_plugin();
+      shell::Plugin sql = loaded_app_bridge();
 
       // Checked by content before anything is timed; the first answer of the
       // statement also warms the page cache.

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/app_bridge.hpp"
 #include "bench/list_query.hpp"
 #include "shell/plugins/sql/sql_plugin.hpp"
 #include "src/migrations.hpp"
@@ -107,20 +108,9 @@ std::string utc_stamp(std::time_t when, int minute) {
   return text;
 }
 
-// The bridge with the application's migration list, after its first load of
-// the URL (which migrates a new file).
 shell::Plugin loaded_bridge(const std::filesystem::path& config_home) {
   setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
-  shell::Plugin sql = shell::SqlBuilder().add_migrations(kUrl, app_migrations()).build();
-  shell::AppConfig config;
-  config.identifier = "com.kelvo.quel-brin";
-  sql.setup(config);
-  shell::Request load;
-  load.name = "load";
-  load.args = {{"db", kUrl}};
-  if (const auto loaded = sql.commands.at("load")(load); !loaded.ok)
-    throw std::runtime_error(loaded.body);
-  return sql;
+  return loaded_app_bridge();
 }
 
 std::string list_answer(const std::filesystem::path& config_home) {
