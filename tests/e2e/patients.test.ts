@@ -185,7 +185,7 @@ describe('patient form', () => {
     await openRegister();
     await rowOf('张三').getByRole('button', { name: '编辑' }).click();
     await expect.poll(() => modal().locator('h2').textContent()).toBe('编辑患者');
-    expect(await formValues()).toEqual(['3-1', '张三', '58', 'ZY20260401001', '高血压性脑出血', '高风险', '2026-04-01']);
+    await expect.poll(formValues).toEqual(['3-1', '张三', '58', 'ZY20260401001', '高血压性脑出血', '高风险', '2026-04-01']);
     await modal().getByRole('button', { name: '取消' }).click();
 
     await ward.page.getByRole('button', { name: '新增患者' }).click();
@@ -204,7 +204,7 @@ describe('patient form', () => {
     await openRegister();
     await rowOf('周九').getByRole('button', { name: '编辑' }).click();
     const risk = field('VTE风险等级');
-    expect(await risk.inputValue()).toBe('低风险');
+    await expect.poll(() => risk.inputValue()).toBe('低风险');
     expect(await risk.locator('option').allTextContents()).toEqual(['低风险', '中风险', '高风险']);
     await saveButton().click();
     await expect.poll(() => modal().count()).toBe(0);
@@ -224,6 +224,8 @@ describe('patient form', () => {
     await expectTexts(names(), ['李四']);
     expect(await rowOf('李四').getByRole('button').allTextContents()).toEqual(['编辑']);
     await rowOf('李四').getByRole('button', { name: '编辑' }).click();
+    // The form takes the patient's values in an effect after its first drawing.
+    await expect.poll(() => field('姓名').inputValue()).toBe('李四');
     await fillForm({ 姓名: '李四海', 诊断: '蛛网膜下腔出血恢复期' });
     await saveButton().click();
     await expectTexts(names(), ['李四海']);
