@@ -1,7 +1,9 @@
 #include "shell/core/assembly.hpp"
 
 #include <exception>
+#include <stdexcept>
 
+#include "shell/core/call_token.hpp"
 #include "shell/page/scripts.hpp"
 
 namespace shell {
@@ -26,6 +28,12 @@ std::vector<std::string_view> page_scripts(const std::vector<Plugin>& plugins) {
   return scripts;
 }
 
+// The bridge reads the token from a constant declared before it, in its own scope.
+std::string bridge_script(const std::string& call_token) {
+  return "{\nconst shellCallToken = '" + call_token + "';\n" + std::string(ipc_bridge_script()) +
+         "\n}\n";
+}
+
 }  // namespace
 
 std::variant<Assembly, std::string> assemble(std::vector<Plugin> plugins, const AppConfig& config,
@@ -34,6 +42,12 @@ std::variant<Assembly, std::string> assemble(std::vector<Plugin> plugins, const 
   Assembly assembly;
   assembly.router = std::make_unique<Router>(std::move(plugins), grants);
   assembly.page_scripts = page_scripts(assembly.router->plugins());
+  try {
+    assembly.call_token = make_call_token();
+  } catch (const std::runtime_error& e) {
+    return std::string(e.what());
+  }
+  assembly.bridge_script = bridge_script(assembly.call_token);
   return assembly;
 }
 

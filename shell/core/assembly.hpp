@@ -20,6 +20,11 @@ struct Assembly {
   // Installed at document start in this order: the invoke script, then each
   // bridge's own in registration order. They point into the router's plug-ins.
   std::vector<std::string_view> page_scripts;
+  // This run's secret for the request channel, and the fallback's bridge
+  // script that hands it to the page's invoke: installed in the top-level
+  // document only, never among the page scripts that every frame gets.
+  std::string call_token;
+  std::string bridge_script;
 };
 
 // Runs every plug-in's setup with the configuration first (a bridge may need

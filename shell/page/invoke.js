@@ -32,16 +32,45 @@
     return !document.dispatchEvent(new CustomEvent('shell-ipc-ping', { cancelable: true }));
   }
 
-  function postToHost(message) {
+  // The message goes as its JSON text, which the host parses with its depth
+  // limit; the event's own detail stays flat.
+  function postToHost(messageText) {
     return new Promise((resolve, reject) => {
       const id = ++lastCallId;
       replies.set(id, resolve);
-      const call = new CustomEvent('shell-ipc-call', { cancelable: true, detail: JSON.stringify({ id, message }) });
+      const call = new CustomEvent('shell-ipc-call', {
+        cancelable: true,
+        detail: JSON.stringify({ id, message: messageText }),
+      });
       if (document.dispatchEvent(call)) {
         replies.delete(id);
         reject(new TypeError('the message channel is not available in this document'));
       }
     });
+  }
+
+  // The request channel's token, from the bridge beside the top-level
+  // document. A frame of another origin cannot reach that document, so its
+  // calls go without one and the host refuses them.
+  let callToken = null;
+  function requestCallToken() {
+    if (callToken !== null) return callToken;
+    let topDocument;
+    try {
+      topDocument = window.top.document;
+    } catch (_) {
+      return null;
+    }
+    const take = (event) => {
+      if (typeof event.detail === 'string') callToken = event.detail;
+    };
+    topDocument.addEventListener('shell-ipc-token', take);
+    try {
+      topDocument.dispatchEvent(new CustomEvent('shell-ipc-token-request'));
+    } finally {
+      topDocument.removeEventListener('shell-ipc-token', take);
+    }
+    return callToken;
   }
 
   function channelAvailable() {
@@ -106,6 +135,8 @@
   async function sendByRequest(call) {
     const url = location.protocol + '//' + location.host + '/ipc/' + encodeURIComponent(call.command);
     const headers = Object.assign({}, call.headers, { 'Content-Type': call.body.contentType });
+    const token = requestCallToken();
+    if (token !== null) headers['Shell-Call-Token'] = token;
     // Built first so that a header the browser refuses rejects the call
     // instead of passing for a broken channel.
     const request = new Request(url, {
@@ -128,14 +159,80 @@
     return { delivered: true, ok, value };
   }
 
+  // JSON.stringify of a value as the call's headers (the toJSON of a member,
+  // members without a JSON form left out, a cycle refused), written without
+  // recursion: the engine's own runs out of stack some ten thousand levels
+  // down, and the host must see such a message to refuse it by its depth.
+  function headersText(headers) {
+    const out = [];
+    const frames = [];
+    const open = new Set();
+
+    function prepared(holder, key) {
+      const value = holder[key];
+      if ((typeof value === 'object' && value !== null) || typeof value === 'bigint') {
+        if (typeof value.toJSON === 'function') return value.toJSON(key);
+      }
+      return value;
+    }
+
+    function hasJsonForm(value) {
+      return value !== undefined && typeof value !== 'function' && typeof value !== 'symbol';
+    }
+
+    // A list or a plain object is opened to be written member by member;
+    // anything else is written whole.
+    function write(value) {
+      const container =
+        typeof value === 'object' && value !== null &&
+        !(value instanceof Number || value instanceof String || value instanceof Boolean);
+      if (!container) {
+        out.push(JSON.stringify(value));
+        return;
+      }
+      if (open.has(value)) throw new TypeError('cyclic object value in request headers');
+      open.add(value);
+      const list = Array.isArray(value);
+      frames.push({ value, list, keys: list ? null : Object.keys(value), next: 0 });
+      out.push(list ? '[' : '{');
+    }
+
+    const root = prepared({ '': headers }, '');
+    if (!hasJsonForm(root)) return 'null';
+    write(root);
+    while (frames.length > 0) {
+      const frame = frames[frames.length - 1];
+      const count = frame.list ? frame.value.length : frame.keys.length;
+      if (frame.next >= count) {
+        out.push(frame.list ? ']' : '}');
+        open.delete(frame.value);
+        frames.pop();
+        continue;
+      }
+      const index = frame.next++;
+      const key = frame.list ? String(index) : frame.keys[index];
+      const value = prepared(frame.value, key);
+      const separator = out[out.length - 1] === '[' || out[out.length - 1] === '{' ? '' : ',';
+      if (frame.list) {
+        out.push(separator);
+        if (hasJsonForm(value)) write(value);
+        else out.push('null');
+      } else if (hasJsonForm(value)) {
+        out.push(separator + JSON.stringify(key) + ':');
+        write(value);
+      }
+    }
+    return out.join('');
+  }
+
   // Fallback channel: a posted message whose reply carries the answer.
   async function sendByMessage(call) {
-    const message = {
-      command: call.command,
-      headers: call.headers,
-      contentType: call.body.contentType,
-      body: call.body.bytes !== undefined ? bytesToBase64(call.body.bytes) : call.body.text,
-    };
+    const body = call.body.bytes !== undefined ? bytesToBase64(call.body.bytes) : call.body.text;
+    const message =
+      '{"command":' + JSON.stringify(call.command) +
+      ',"headers":' + headersText(call.headers) +
+      ',"contentType":' + JSON.stringify(call.body.contentType) +
+      ',"body":' + JSON.stringify(body) + '}';
     const reply = await postToHost(message);
     const contentType = reply.contentType || '';
     let value;

@@ -52,7 +52,8 @@ void apply_window_settings(GtkWindow* window, const WindowConfig& config) {
 }
 
 WebKitWebView* create_view(const WindowConfig& config, WebKitWebContext* context,
-                           const std::vector<std::string_view>& scripts, Router& router) {
+                           const std::vector<std::string_view>& scripts,
+                           const std::string& bridge_script, Router& router) {
   auto content = adopt(webkit_user_content_manager_new());
   for (const auto script_text : scripts) {
     const std::string source(script_text);
@@ -68,7 +69,7 @@ WebKitWebView* create_view(const WindowConfig& config, WebKitWebContext* context
                                             "user-content-manager", content.get(), "settings",
                                             settings.get(), nullptr));
   set_view_label(view, config.label);
-  install_script_channel(view, router);
+  install_script_channel(view, router, bridge_script);
   keep_on_local_origin(view);
   return view;
 }
@@ -78,6 +79,7 @@ WebKitWebView* create_view(const WindowConfig& config, WebKitWebContext* context
 std::variant<AppWindow, std::string> create_app_window(const WindowConfig& config,
                                                        WebKitWebContext* context,
                                                        const std::vector<std::string_view>& scripts,
+                                                       const std::string& bridge_script,
                                                        const Icon& icon, Router& router) {
   auto pixbuf = pixbuf_of(icon);
   if (auto* error = std::get_if<std::string>(&pixbuf)) return *error;
@@ -88,7 +90,7 @@ std::variant<AppWindow, std::string> create_app_window(const WindowConfig& confi
   if (const auto& image = std::get<GObjectPtr<GdkPixbuf>>(pixbuf))
     gtk_window_set_icon(window, image.get());
 
-  WebKitWebView* view = create_view(config, context, scripts, router);
+  WebKitWebView* view = create_view(config, context, scripts, bridge_script, router);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   webkit_web_view_load_uri(view, local_url(config.url).c_str());
   if (config.visible) {

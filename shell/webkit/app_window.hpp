@@ -20,11 +20,13 @@ struct AppWindow {
   WebKitWebView* view;
 };
 
-// `scripts` are installed at document start in this order. An error text when
-// the icon or the window cannot be made.
+// `scripts` are installed at document start in this order, in every frame;
+// `bridge_script` in the top-level document only. An error text when the icon
+// or the window cannot be made.
 std::variant<AppWindow, std::string> create_app_window(const WindowConfig& config,
                                                        WebKitWebContext* context,
                                                        const std::vector<std::string_view>& scripts,
+                                                       const std::string& bridge_script,
                                                        const Icon& icon, Router& router);
 
 }  // namespace shell::gtk

@@ -42,19 +42,20 @@ std::string Builder::run(Context context) {
   name_the_application(context);
   auto assembled = assemble(plugins_, context.config, context.grants);
   if (auto* error = std::get_if<std::string>(&assembled)) return *error;
-  Router& router = *std::get<Assembly>(assembled).router;
-  const auto& scripts = std::get<Assembly>(assembled).page_scripts;
+  const Assembly& assembly = std::get<Assembly>(assembled);
+  Router& router = *assembly.router;
 
   auto made = gtk::make_web_profile(context.config.identifier);
   if (auto* error = std::get_if<std::string>(&made)) return *error;
   auto profile = std::move(std::get<gtk::WebProfile>(made));
-  gtk::register_local_scheme(profile.context.get(), context.assets, router);
+  gtk::register_local_scheme(profile.context.get(), context.assets, router, assembly.call_token);
 
   int open = 0;
   for (const auto& window_config : context.config.windows) {
     if (!window_config.create) continue;
-    auto created = gtk::create_app_window(window_config, profile.context.get(), scripts,
-                                          context.default_window_icon, router);
+    auto created =
+        gtk::create_app_window(window_config, profile.context.get(), assembly.page_scripts,
+                               assembly.bridge_script, context.default_window_icon, router);
     if (auto* error = std::get_if<std::string>(&created)) return *error;
     auto window = std::get<gtk::AppWindow>(created);
     if (window_config.label == kMainLabel || gtk::dialog_owner() == nullptr) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
+#include "shell/core/call_token.hpp"
+#include "shell/core/grants.hpp"
 #include "shell/core/json_parse.hpp"
 #include "shell/core/router.hpp"
 
@@ -91,17 +94,35 @@ Request base_request(std::string command, const Caller& caller) {
 
 }  // namespace
 
+bool from_own_document(const HeaderList& headers, const OwnDocument& own) {
+  std::optional<std::string_view> token;
+  for (const auto& [name, value] : headers) {
+    const auto key = lower(name);
+    // A frame of another origin says "null" here; a no-cors fetch or a form
+    // post of one says nothing, which the token covers.
+    if (key == "origin" && value != own.origin) return false;
+    if (key == kCallTokenHeader) {
+      if (token) return false;  // sent twice: not our invoke
+      token = value;
+    }
+  }
+  return token && same_token(*token, own.call_token);
+}
+
 Parsed from_http(std::string_view method, std::string_view encoded_command,
-                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller) {
+                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller,
+                 const OwnDocument& own) {
   if (method != "POST") return Response::error("命令只能以 POST 请求发送");
   const std::string encoded(encoded_command);
   std::unique_ptr<char, GCharFree> command(g_uri_unescape_string(encoded.c_str(), nullptr));
   if (!command) return Response::error("命令名的百分号编码无效：" + encoded);
+  if (!from_own_document(headers, own)) return Response::error(acl_refusal(command.get()));
 
   Request request = base_request(command.get(), caller);
   std::string content_type;
   for (const auto& [name, value] : headers) {
     const auto key = lower(name);
+    if (key == kCallTokenHeader) continue;
     if (key == "content-type") content_type = value;
     request.headers[key] = value;
   }

@@ -21,9 +21,26 @@ using Parsed = std::variant<Request, Response>;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-// Request channel: POST /ipc/<encoded command> with the caller's headers.
+// What marks a request-channel call as the page's own: the origin the host
+// serves the page under, and this run's call token.
+struct OwnDocument {
+  std::string origin;  // "zentrivo://localhost", "http://127.0.0.1:PORT"
+  std::string call_token;
+};
+
+// True when an Origin header, if the engine sent one, names `own.origin` and
+// the call token header holds `own.call_token`.
+bool from_own_document(const HeaderList& headers, const OwnDocument& own);
+
+// Request channel: POST /ipc/<encoded command> with the caller's headers. A
+// call that is not from the own document is refused as an ungranted command
+// before anything of it is read; the token does not travel on to the bridge.
 Parsed from_http(std::string_view method, std::string_view encoded_command,
-                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller);
+                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller,
+                 const OwnDocument& own);
+
+// The answer to a posted message that is not a text.
+inline constexpr const char* kMessageNotText = "消息必须是 JSON 文本";
 
 // Fallback channel: the JSON text of {command, headers, contentType, body},
 // body being JSON text, or Base64 of the bytes for application/octet-stream.

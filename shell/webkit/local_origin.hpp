@@ -11,6 +11,9 @@ namespace shell::gtk {
 inline constexpr std::string_view kLocalScheme = "zentrivo";
 inline constexpr std::string_view kLocalHost = "localhost";
 
+// "zentrivo://localhost", as an Origin header names it.
+std::string local_origin();
+
 // "zentrivo://localhost/" + the application path ("index.html").
 std::string local_url(std::string_view app_path);
 

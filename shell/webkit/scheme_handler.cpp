@@ -18,6 +18,7 @@ namespace {
 struct SchemeData {
   const AssetTable* assets;
   Router* router;
+  ipc::OwnDocument own;
 };
 
 using SharedRequest = std::shared_ptr<WebKitURISchemeRequest>;
@@ -91,11 +92,15 @@ std::vector<std::uint8_t> body_of(WebKitURISchemeRequest* request) {
   return body;
 }
 
-void serve_call(WebKitURISchemeRequest* request, Router& router, const std::string& path) {
+void serve_call(WebKitURISchemeRequest* request, Router& router, const ipc::OwnDocument& own,
+                const std::string& path) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const auto headers = headers_of(request);
+  // Not the page's call: refused without reading its body.
   auto parsed = ipc::from_http(
-      method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()), headers_of(request),
-      body_of(request), caller_of(webkit_uri_scheme_request_get_web_view(request)));
+      method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()), headers,
+      ipc::from_own_document(headers, own) ? body_of(request) : std::vector<std::uint8_t>{},
+      caller_of(webkit_uri_scheme_request_get_web_view(request)), own);
   g_object_ref(request);
   SharedRequest held(request, [](WebKitURISchemeRequest* r) { g_object_unref(r); });
   route_and_answer(router, std::move(parsed), [held](Response response) {
@@ -111,17 +116,20 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
   if (uri == nullptr || !is_local_uri(uri)) return fail(request, "not on the local origin");
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string path = raw_path != nullptr ? raw_path : "/";
-  if (path.rfind(ipc::kPathPrefix, 0) == 0) return serve_call(request, *data->router, path);
+  if (path.rfind(ipc::kPathPrefix, 0) == 0)
+    return serve_call(request, *data->router, data->own, path);
   serve_document(request, *data->assets, path);
 }
 
 }  // namespace
 
-void register_local_scheme(WebKitWebContext* context, const AssetTable& assets, Router& router) {
+void register_local_scheme(WebKitWebContext* context, const AssetTable& assets, Router& router,
+                           const std::string& call_token) {
   const std::string scheme(kLocalScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request,
-                                         new SchemeData{&assets, &router},
-                                         [](gpointer p) { delete static_cast<SchemeData*>(p); });
+  webkit_web_context_register_uri_scheme(
+      context, scheme.c_str(), on_request,
+      new SchemeData{&assets, &router, {local_origin(), call_token}},
+      [](gpointer p) { delete static_cast<SchemeData*>(p); });
 }
 
 }  // namespace shell::gtk

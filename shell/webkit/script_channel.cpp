@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "shell/page/scripts.hpp"
 #include "shell/webkit/answer_on_main.hpp"
 #include "shell/webkit/caller.hpp"
 #include "shell/webkit/gobject_ptr.hpp"
@@ -34,8 +33,11 @@ void reply_with(JSCContext* context, WebKitScriptMessageReply* reply, const Resp
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer user_data) {
   auto* data = static_cast<ChannelData*>(user_data);
-  CharPtr json(jsc_value_to_json(message, 0));
-  auto parsed = ipc::from_message(json ? json.get() : "null", caller_of(data->view));
+  ipc::Parsed parsed = Response::error(ipc::kMessageNotText);
+  if (jsc_value_is_string(message)) {
+    CharPtr text(jsc_value_to_string(message));
+    parsed = ipc::from_message(text ? text.get() : "", caller_of(data->view));
+  }
 
   SharedReply held_reply(webkit_script_message_reply_ref(reply), webkit_script_message_reply_unref);
   JSCContext* raw_context = jsc_value_get_context(message);
@@ -49,7 +51,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 }  // namespace
 
-void install_script_channel(WebKitWebView* view, Router& router) {
+void install_script_channel(WebKitWebView* view, Router& router, const std::string& bridge_script) {
   auto* data = new ChannelData{&router, view};
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&data->view));
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
@@ -67,9 +69,8 @@ void install_script_channel(WebKitWebView* view, Router& router) {
       static_cast<GConnectFlags>(0));
   webkit_user_content_manager_register_script_message_handler_with_reply(
       manager, kScriptChannelName, kScriptChannelWorld);
-  const std::string bridge(ipc_bridge_script());
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptChannelWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);

@@ -6,6 +6,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "shell/core/router.hpp"
 
 namespace shell::gtk {
@@ -13,7 +15,10 @@ namespace shell::gtk {
 inline constexpr const char* kScriptChannelName = "ipc";
 inline constexpr const char* kScriptChannelWorld = "shell-ipc";
 
-// Registers the handler on `view`'s content manager; `router` must outlive it.
-void install_script_channel(WebKitWebView* view, Router& router);
+// Registers the handler on `view`'s content manager and installs
+// `bridge_script` beside it; `router` must outlive it. The bridge posts each
+// message as its JSON text: a nested object handed to the engine could take
+// the page's process down before the host sees its depth.
+void install_script_channel(WebKitWebView* view, Router& router, const std::string& bridge_script);
 
 }  // namespace shell::gtk

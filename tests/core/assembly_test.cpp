@@ -41,6 +41,25 @@ TEST(Assembly, SetsUpEveryBridgeThenListsInvokeFirstAndTheBridgesScriptsInRegist
   EXPECT_EQ(assembly.router->plugins().size(), 3u);
 }
 
+// The token is what tells the page's calls from a foreign frame's: it must be
+// new at every start and reach the top document's bridge, never a page script.
+TEST(Assembly, GivesEachRunItsOwnCallTokenOnlyInTheBridgeScript) {
+  std::vector<std::string> seen;
+  auto first = shell::assemble({bridge("a", "A();", seen)}, config(), {});
+  auto second = shell::assemble({bridge("a", "A();", seen)}, config(), {});
+  ASSERT_TRUE(std::holds_alternative<shell::Assembly>(first));
+  ASSERT_TRUE(std::holds_alternative<shell::Assembly>(second));
+  const auto& one = std::get<shell::Assembly>(first);
+  const auto& two = std::get<shell::Assembly>(second);
+  EXPECT_EQ(one.call_token.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(one.call_token.size(), 64u);
+  EXPECT_NE(one.call_token, two.call_token);
+  EXPECT_NE(one.bridge_script.find("'" + one.call_token + "'"), std::string::npos);
+  EXPECT_NE(one.bridge_script.find(shell::ipc_bridge_script()), std::string::npos);
+  for (const auto script : one.page_scripts)
+    EXPECT_EQ(script.find(one.call_token), std::string_view::npos);
+}
+
 TEST(Assembly, AFailedSetupNamesItsBridgeAndSetsUpNoLaterOne) {
   std::vector<std::string> seen;
   const auto assembled = shell::assemble(

@@ -23,28 +23,41 @@ interface Raw {
   body: string | { repeat: string; times: number };
   contentType?: string;
   headers?: Record<string, string>;
+  token?: 'own' | 'none' | string; // the call token header; default: this run's
 }
 
-// A POST on the request channel as no invoke would send it.
+// A POST on the request channel as no invoke would send it, by default with
+// the token that the page's invoke gets from the top document's bridge.
 function rawCall(raw: Raw) {
-  return env.app.page.evaluate(async ({ path, body, contentType, headers }) => {
+  return env.app.page.evaluate(async ({ path, body, contentType, headers, token }) => {
     const text = typeof body === 'string' ? body : body.repeat.repeat(body.times);
+    const ownToken = () => {
+      let given = '';
+      const take = (event: Event) => (given = (event as CustomEvent<string>).detail);
+      document.addEventListener('shell-ipc-token', take);
+      document.dispatchEvent(new CustomEvent('shell-ipc-token-request'));
+      document.removeEventListener('shell-ipc-token', take);
+      return given;
+    };
+    const tokenHeader: Record<string, string> =
+      token === 'none' ? {} : { 'Shell-Call-Token': token === undefined || token === 'own' ? ownToken() : token };
     const response = await fetch(`/ipc/${path}`, {
       method: 'POST',
-      headers: { 'Content-Type': contentType ?? 'application/json', ...headers },
+      headers: { 'Content-Type': contentType ?? 'application/json', ...tokenHeader, ...headers },
       body: text,
     });
     return { status: response.headers.get('Invoke-Status'), text: await response.text() };
   }, raw);
 }
 
-// A posted message on the fallback channel as no invoke would send it.
-function rawMessage(message: unknown) {
+// A posted message on the fallback channel as no invoke would send it: the
+// bridge posts the message's JSON text, or here also any other value.
+function rawMessage(message: unknown, asText = true) {
   return env.app.page.evaluate(
-    (message) =>
+    ({ message, asText }) =>
       (window as unknown as { webkit: { messageHandlers: { ipc: { postMessage(m: unknown): Promise<unknown> } } } })
-        .webkit.messageHandlers.ipc.postMessage(message),
-    message,
+        .webkit.messageHandlers.ipc.postMessage(asText ? JSON.stringify(message) : message),
+    { message, asText },
   );
 }
 
@@ -69,6 +82,8 @@ test.each<[string, Raw, string | RegExp]>([
   ['a command name that is not percent-encoding', { path: 'plugin%3Asql%7C%ZZ', body: '{}' }, '命令名的百分号编码无效：plugin%3Asql%7C%ZZ'],
   ['an unknown bridge', { path: 'plugin%3Anobridge%7Cselect', body: '{}' }, 'Command plugin:nobridge|select not allowed by ACL'],
   ['no bridge at all', { path: 'select', body: '{}' }, 'Command select not allowed by ACL'],
+  ['a call without the token', { path: SELECT, body: `{"db":"${DB}","query":"SELECT 1","values":[]}`, token: 'none' }, 'Command plugin:sql|select not allowed by ACL'],
+  ['a call with another token', { path: SELECT, body: `{"db":"${DB}","query":"SELECT 1","values":[]}`, token: '0'.repeat(64) }, 'Command plugin:sql|select not allowed by ACL'],
 ])('the request channel refuses %s', async (_name, raw, error) => {
   const answer = await rawCall(raw);
   expect(answer.status).toBe('error');
@@ -105,6 +120,12 @@ test.each<[string, unknown, RegExp | string]>([
   expect(reply.contentType).toMatch(/^text\/plain/);
   if (typeof error === 'string') expect(reply.body).toBe(error);
   else expect(reply.body).toMatch(error);
+});
+
+test('the fallback channel takes only a message text, as the bridge posts it', async () => {
+  const call = { command: 'plugin:sql|select', contentType: 'application/json', body: `{"db":"${DB}","query":"SELECT 1 AS one","values":[]}` };
+  expect(await rawMessage(call, false)).toEqual({ ok: false, contentType: 'text/plain', body: '消息必须是 JSON 文本' });
+  expect(await rawMessage(call)).toEqual({ ok: true, contentType: 'application/json', body: [{ one: 1 }] });
 });
 
 test('arguments nested 64 deep still reach the bridge', async () => {

@@ -70,3 +70,66 @@ test('alert works over the fallback', async () => {
     { message: '导出成功！', title: 'Zentrivo', kind: 'info', buttons: 'Ok' },
   ]);
 });
+
+type Shell = { invoke(command: string, args: unknown, options: unknown): Promise<unknown> };
+
+// invoke writes the headers into the message itself (without recursion); the
+// text must be the one JSON.stringify gives, down to left-out members.
+test('request headers go into the message as JSON.stringify writes them', async () => {
+  const mismatches = await apps.fallback.page.evaluate(async (db) => {
+    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
+    const cases: Record<string, unknown>[] = [
+      {},
+      { path: '%E4%B8%AD', options: 'undefined' },
+      { number: 5, yes: true, none: null, nan: NaN },
+      { skipped: undefined, call() {}, symbol: Symbol('s') },
+      { list: [1, undefined, () => 1, Symbol('t'), 'x', []] },
+      { date: new Date(0), own: { toJSON: (key: string) => `to ${key}` } },
+      { boxed: new String('x'), count: new Number(3), flag: new Boolean(false) },
+      { nested: { a: { b: [{ c: [[], {}] }] } }, '键"\n\u2028': '值\\' },
+    ];
+    const found: string[] = [];
+    for (const headers of cases) {
+      let sent = '';
+      const take = (event: Event) => (sent = JSON.parse((event as CustomEvent<string>).detail).message);
+      document.addEventListener('shell-ipc-call', take, { capture: true, once: true });
+      await shell.invoke('plugin:sql|load', { db }, { headers }).catch(() => undefined);
+      const expected = JSON.stringify({ command: 'plugin:sql|load', headers, contentType: 'application/json', body: JSON.stringify({ db }) });
+      if (sent !== expected) found.push(`${sent} != ${expected}`);
+    }
+    return found;
+  }, DB);
+  expect(mismatches).toEqual([]);
+});
+
+test('headers that hold themselves reject the call, as JSON.stringify would', async () => {
+  const outcome = await apps.fallback.page.evaluate(async (db) => {
+    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
+    const headers: Record<string, unknown> = {};
+    headers.self = { headers };
+    return shell.invoke('plugin:sql|load', { db }, { headers }).then(
+      () => 'answered',
+      (error: unknown) => (error instanceof TypeError ? 'TypeError' : String(error)),
+    );
+  }, DB);
+  expect(outcome).toBe('TypeError');
+});
+
+// Deeper than the engine's own JSON writer goes: the host still sees the
+// message and refuses it where its 65th level opens, and the page goes on.
+test('headers nested deep are refused by the host by their depth', async () => {
+  const head = '{"command":"plugin:sql|load","headers":{"deep":';
+  const tooDeep = `消息嵌套超过 64 层（第 1 行第 ${head.length + 1 + 62 * '{"v":'.length} 列）`;
+  const answers = await apps.fallback.page.evaluate(async (db) => {
+    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
+    const answers: unknown[] = [];
+    for (const depth of [60, 30_000, 100_000]) {
+      let value: unknown = 'x';
+      for (let i = 0; i < depth; i++) value = { v: value };
+      answers.push(await shell.invoke('plugin:sql|load', { db }, { headers: { deep: value } }).catch((e: unknown) => String(e)));
+    }
+    return answers;
+  }, DB);
+  expect(answers).toEqual(['请求头 deep 的值必须是文本', tooDeep, tooDeep]);
+  expect(await invoke(apps.fallback.page, 'plugin:sql|load', { db: DB })).toEqual({ ok: true, value: DB });
+});

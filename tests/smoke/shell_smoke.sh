@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shell in a real window: geometry, both channels, the GTK message boxes,
 # browser storage across restarts, the navigation rule, and a clean close, also
-# while SQL statements run that would never end.
+# while SQL statements run that would never end; calls from frames of another
+# origin.
 # Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
 source "$(dirname "$0")/x_session.sh"
 host=$1
@@ -59,6 +60,20 @@ run_stuck() {
   echo "database after the close: whole, write-ahead log checkpointed, committed row kept"
 }
 
+# Frames of another origin try each route into the request channel: only the
+# page's own invoke and a frame of the same origin may write a row.
+run_frames() {
+  local log=$SESSION_DIR/frames.log
+  QB_SMOKE_FRAMES=1 start_app "$log" "$host"
+  local id
+  id=$(wait_window Halvorn)
+  wait_line "$log" '^FRAMES '
+  local expected='FRAMES {"routes":["top invoke","same-origin invoke"]}'
+  grep -qxF "$expected" "$log" || fail "calls from other documents ran: $(grep '^FRAMES' "$log")"
+  echo "frames of another origin: no call ran (invoke, cors and no-cors fetch, form post)"
+  close_and_expect_exit_0 "$id"
+}
+
 run_once 1 0
 [[ -d $XDG_DATA_HOME/com.kelvo.quel-brin ]] || fail "no web profile under \$XDG_DATA_HOME/com.kelvo.quel-brin"
 # Same profile: browser storage must remember the first run.
@@ -67,3 +82,4 @@ run_once 2 0
 run_once 3 1
 # Closing while statements run that never end.
 run_stuck
+run_frames

@@ -40,9 +40,14 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
   return out;
 }
 
+constexpr const char* kPageFiles[] = {"index.html", "smoke.js",    "stuck.html",
+                                      "stuck.js",   "frames.html", "frames.js"};
+
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
-  for (const char* name : {"index.html", "smoke.js", "stuck.html", "stuck.js"}) {
+  // The table points into the stored bytes, so they must never move.
+  storage.reserve(std::size(kPageFiles));
+  for (const char* name : kPageFiles) {
     storage.push_back(brotli(read_file(std::string(SMOKE_PAGE_DIR) + "/" + name)));
     table.files["/" + std::string(name)] = storage.back();
   }
@@ -60,8 +65,8 @@ shell::Grants grants() {
   shell::Grants grants;
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
-        "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:dialog|message", "plugin:sql|load",
-        "plugin:sql|execute", "plugin:sql|select"}) {
+        "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|frames",
+        "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -69,7 +74,6 @@ shell::Grants grants() {
 
 shell::Context context(const std::string& page) {
   static std::vector<std::vector<std::uint8_t>> storage;
-  storage.reserve(8);
   shell::Context ctx;
   ctx.config.product_name = "Zentrivo";
   ctx.config.version = "0.1.0";
@@ -92,8 +96,26 @@ void say(const std::string& line) {
   std::cout << line << std::endl;  // flushed: the script waits for these lines
 }
 
+// Where the host refuses a message whose headers hold {"deep": ...} nested in
+// {"v": ...}: its 65th level opens at the 63rd "{"v":".
+std::string deep_message_refusal() {
+  const std::string head = R"({"command":"plugin:smoke|echo","headers":{"deep":)";
+  const std::size_t column = head.size() + 1 + 62 * std::string(R"({"v":)").size();
+  return "消息嵌套超过 64 层（第 1 行第 " + std::to_string(column) + " 列）";
+}
+
+// Headers nested deep: on the request channel the engine makes them the text
+// "[object Object]"; the fallback carries them in the message's text, which
+// the host refuses.
+nlohmann::json expected_deep_headers(bool fetch_broken) {
+  const nlohmann::json outcome = fetch_broken
+                                     ? nlohmann::json{{"rejected", deep_message_refusal()}}
+                                     : nlohmann::json{{"resolved", nlohmann::json::object()}};
+  return {outcome, outcome};
+}
+
 // What the page must have seen, given the number of starts so far.
-nlohmann::json expected_report(int runs) {
+nlohmann::json expected_report(int runs, bool fetch_broken) {
   return {
       {"runs", runs},
       {"echo", {{"text", "中文"}, {"map", {{"k", 1}}}, {"list", {1, nullptr}}, {"bytes", {1, 2}}}},
@@ -102,6 +124,8 @@ nlohmann::json expected_report(int runs) {
       {"refused", {{"rejected", "Command plugin:smoke|not_granted not allowed by ACL"}}},
       {"parallel", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}},
       {"frame", {{"invoke", "refused"}, {"message", "refused"}}},
+      {"deepHeaders", expected_deep_headers(fetch_broken)},
+      {"foreignCalls", {{"object", "ignored"}, {"text", deep_message_refusal()}}},
       {"newWindow", "refused"},
       {"confirmed", true},
       {"fetchFailures", 0},
@@ -130,7 +154,7 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     // failure is the count when the switch works.
     const bool channel_ok = fetch_broken ? failures == 1 : failures == 0;
     seen["fetchFailures"] = 0;
-    if (seen == expected_report(expected_runs) && channel_ok) {
+    if (seen == expected_report(expected_runs, fetch_broken) && channel_ok) {
       say("PAGE OK runs=" + std::to_string(expected_runs) +
           " fetch_failures=" + std::to_string(failures));
     } else {
@@ -140,6 +164,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   };
   plugin.commands["stuck"] = [](const shell::Request&) {
     say("STATEMENTS RUNNING");
+    return shell::Response::json(nullptr);
+  };
+  plugin.commands["frames"] = [](const shell::Request& r) {
+    say("FRAMES " + r.args.dump());
     return shell::Response::json(nullptr);
   };
   plugin.commands["still_here"] = [](const shell::Request& r) {
@@ -165,6 +193,8 @@ int main() {
   const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
   const char* stuck_text = std::getenv("QB_SMOKE_STUCK");
   const bool stuck = stuck_text != nullptr && std::string(stuck_text) == "1";
+  const char* frames_text = std::getenv("QB_SMOKE_FRAMES");
+  const bool frames = frames_text != nullptr && std::string(frames_text) == "1";
 
   shell::Builder builder;
   builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(),
@@ -172,7 +202,9 @@ int main() {
   builder.plugin(shell::SqlBuilder().build());
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());
-  const std::string error = builder.run(context(stuck ? "stuck.html" : "index.html"));
+  const std::string error = builder.run(context(stuck    ? "stuck.html"
+                                                : frames ? "frames.html"
+                                                         : "index.html"));
   if (!error.empty()) {
     std::cerr << "smoke_host: " << error << "\n";
     return 101;

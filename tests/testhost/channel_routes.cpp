@@ -42,17 +42,28 @@ void request_channel(HostParts& parts, const httplib::Request& http, httplib::Re
   target = target.substr(0, target.find('?'));
   target.remove_prefix(shell::ipc::kPathPrefix.size());
   shell::ipc::HeaderList headers(http.headers.begin(), http.headers.end());
-  auto parsed = shell::ipc::from_http(http.method, target, headers,
-                                      std::vector<std::uint8_t>(http.body.begin(), http.body.end()),
-                                      caller_of(http, parts.identity));
+  auto parsed = shell::ipc::from_http(
+      http.method, target, headers, std::vector<std::uint8_t>(http.body.begin(), http.body.end()),
+      caller_of(http, parts.identity), {parts.identity.origin, parts.identity.call_token});
   const auto response = run(parts, std::move(parsed), http.path + "\n" + http.body);
   out.status = 200;
   out.set_header("Invoke-Status", shell::ipc::invoke_status(response));
   out.set_content(response.body, response.content_type.c_str());
 }
 
+// The stand-in posts the JSON of what the bridge handed it; as in the window,
+// only a text is a message.
+shell::ipc::Parsed posted_message(const httplib::Request& http, const shell::Caller& caller) {
+  const auto start = http.body.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || http.body[start] != '"')
+    return shell::Response::error(shell::ipc::kMessageNotText);
+  const auto text = nlohmann::json::parse(http.body, nullptr, false);
+  if (!text.is_string()) return shell::Response::error(shell::ipc::kMessageNotText);
+  return shell::ipc::from_message(text.get<std::string>(), caller);
+}
+
 void fallback_channel(HostParts& parts, const httplib::Request& http, httplib::Response& out) {
-  auto parsed = shell::ipc::from_message(http.body, caller_of(http, parts.identity));
+  auto parsed = posted_message(http, caller_of(http, parts.identity));
   const auto response = run(parts, std::move(parsed), http.body);
   out.status = 200;
   out.set_content(shell::ipc::reply_json(response), "application/json");

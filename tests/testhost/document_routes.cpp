@@ -1,6 +1,5 @@
 // GET of the embedded documents (same lookup as the shell), the page scripts
 // and a blank document for tests that need the bridges but not the page.
-#include "shell/page/scripts.hpp"
 #include "tests/testhost/host_routes.hpp"
 
 namespace testhost {
@@ -18,9 +17,9 @@ void add_document_routes(httplib::Server& server, HostParts& parts) {
     out.set_content(parts.page_scripts, "text/javascript");
   });
   // The fallback's bridge, which the harness runs in the top frame only.
-  server.Get("/__bridge.js", [](const httplib::Request&, httplib::Response& out) {
+  server.Get("/__bridge.js", [&parts](const httplib::Request&, httplib::Response& out) {
     out.set_header("Cache-Control", "no-store");
-    out.set_content(std::string(shell::ipc_bridge_script()), "text/javascript");
+    out.set_content(parts.bridge_script, "text/javascript");
   });
   server.Get("/__test/blank", [](const httplib::Request&, httplib::Response& out) {
     out.set_content(kBlankDocument, "text/html");

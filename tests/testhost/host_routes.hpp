@@ -1,7 +1,8 @@
 // The HTTP face of the test host:
 //   GET  /...              the embedded documents (the shell's lookup)
 //   GET  /__scripts.js     the page scripts as the shell installs them
-//   GET  /__bridge.js      the fallback's bridge (the shell: top frame only)
+//   GET  /__bridge.js      the fallback's bridge with this run's call token
+//                          (the shell: top frame only)
 //   GET  /__test/blank     an empty document of the same origin
 //   POST /ipc/<command>    the request channel
 //   POST /ipc-fallback     the posted-message channel: {command, headers,
@@ -13,8 +14,10 @@
 //   POST /__test/reset     forget boxes, queued answers, delays, addresses
 //   GET  /__test/messages  every box shown; /__test/saves every save dialog;
 //   GET  /__test/open-boxes, /__test/opened (addresses handed to the desktop)
-// A call is the application's own content when its Origin (or, without one,
-// its Host) is this host's; the window label is always "main".
+// A call on the request channel runs only when it is the page's own, judged
+// as the window judges it (an Origin, if sent, of this host, and the call
+// token); on the fallback channel, when its Origin (or, without one, its Host)
+// is this host's. The window label is always "main".
 #pragma once
 
 #include <string>
@@ -30,12 +33,14 @@ namespace testhost {
 struct HostIdentity {
   std::string origin;  // "http://127.0.0.1:PORT", known once bound
   std::string host;    // "127.0.0.1:PORT"
+  std::string call_token;
 };
 
 struct HostParts {
   shell::Router& router;
   const shell::AssetTable& assets;
   std::string page_scripts;  // as the shell installs them, in order
+  const std::string& bridge_script;
   TestScript& script;
   const HostIdentity& identity;
 };

@@ -62,11 +62,14 @@ int main(int argc, char** argv) {
     std::cerr << "testhost: " << *error << "\n";
     return 1;
   }
-  shell::Router& router = *std::get<shell::Assembly>(assembled).router;
-  const std::string scripts = joined(std::get<shell::Assembly>(assembled).page_scripts);
+  const shell::Assembly& assembly = std::get<shell::Assembly>(assembled);
+  shell::Router& router = *assembly.router;
+  const std::string scripts = joined(assembly.page_scripts);
 
   testhost::HostIdentity identity;
-  testhost::HostParts parts{router, context.assets, scripts, script, identity};
+  identity.call_token = assembly.call_token;
+  testhost::HostParts parts{router, context.assets, scripts, assembly.bridge_script,
+                            script, identity};
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   server.set_payload_max_length(std::size_t{1} << 30);

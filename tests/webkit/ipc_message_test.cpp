@@ -11,11 +11,13 @@ namespace ipc = shell::ipc;
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
 const shell::Caller kMain{"main", "main", true};
+const ipc::OwnDocument kOwn{"zentrivo://localhost", std::string(64, 'a')};
+const std::pair<std::string, std::string> kToken{"Shell-Call-Token", kOwn.call_token};
 
 TEST(RequestChannel, DecodesTheCommandAndKeepsHeadersUnderLowerCaseNames) {
   auto parsed = ipc::from_http("POST", "plugin%3Asql%7Cselect",
-                               {{"Content-Type", "application/json"}, {"Path", "a%20b"}},
-                               bytes_of(R"({"db":"sqlite:x.db","values":[]})"), kMain);
+                               {{"Content-Type", "application/json"}, {"Path", "a%20b"}, kToken},
+                               bytes_of(R"({"db":"sqlite:x.db","values":[]})"), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Request>(parsed));
   const auto& request = std::get<Request>(parsed);
   EXPECT_EQ(request.command, "plugin:sql|select");
@@ -26,15 +28,18 @@ TEST(RequestChannel, DecodesTheCommandAndKeepsHeadersUnderLowerCaseNames) {
   EXPECT_EQ(request.args_text, R"({"db":"sqlite:x.db","values":[]})");
   // Header values travel as sent: the fs bridge decodes `path` itself.
   EXPECT_EQ(request.headers.at("path"), "a%20b");
+  // The secret stays with the channel.
+  EXPECT_EQ(request.headers.count("shell-call-token"), 0u);
   EXPECT_EQ(request.caller.window_label, "main");
   EXPECT_TRUE(request.caller.local);
 }
 
 TEST(RequestChannel, OctetStreamBodyArrivesAsRawBytesWhateverItsSpelling) {
   const std::string raw("\x00\xff{not json", 11);
-  auto parsed = ipc::from_http("POST", "plugin%3Afs%7Cwrite_file",
-                               {{"content-type", "Application/Octet-Stream; charset=binary"}},
-                               bytes_of(raw), kMain);
+  auto parsed =
+      ipc::from_http("POST", "plugin%3Afs%7Cwrite_file",
+                     {{"content-type", "Application/Octet-Stream; charset=binary"}, kToken},
+                     bytes_of(raw), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Request>(parsed));
   const auto& request = std::get<Request>(parsed);
   EXPECT_TRUE(request.has_bytes);
@@ -54,8 +59,8 @@ class MalformedRequest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(MalformedRequest, IsAnsweredWithAnErrorTextInsteadOfReachingTheRouter) {
   const auto& c = GetParam();
-  auto parsed = ipc::from_http(c.method, c.command, {{"Content-Type", c.content_type}},
-                               bytes_of(c.body), kMain);
+  auto parsed = ipc::from_http(c.method, c.command, {{"Content-Type", c.content_type}, kToken},
+                               bytes_of(c.body), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Response>(parsed));
   const auto& response = std::get<Response>(parsed);
   EXPECT_FALSE(response.ok);
@@ -72,6 +77,46 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"EscapedNul", "POST", "plugin%00x", "application/json", "{}",
                             "命令名的百分号编码无效"}),
     [](const auto& info) { return info.param.name; });
+
+struct Stranger {
+  std::string name;
+  ipc::HeaderList headers;
+};
+
+class CallFromAnotherDocument : public testing::TestWithParam<Stranger> {};
+
+// A frame of another origin can send no token (it cannot read it), a form
+// post or a no-cors fetch no header at all.
+TEST_P(CallFromAnotherDocument, IsRefusedAsUngrantedBeforeTheRouter) {
+  auto headers = GetParam().headers;
+  headers.emplace_back("Content-Type", "text/plain");
+  auto parsed =
+      ipc::from_http("POST", "plugin%3Asql%7Cexecute", headers,
+                     bytes_of(R"({"db":"sqlite:x.db","query":"DELETE FROM t"})"), kMain, kOwn);
+  ASSERT_TRUE(std::holds_alternative<Response>(parsed));
+  EXPECT_FALSE(std::get<Response>(parsed).ok);
+  EXPECT_EQ(std::get<Response>(parsed).body, "Command plugin:sql|execute not allowed by ACL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CallFromAnotherDocument,
+    testing::Values(Stranger{"NoToken", {}}, Stranger{"NoTokenOpaqueOrigin", {{"Origin", "null"}}},
+                    Stranger{"EmptyToken", {{"Shell-Call-Token", ""}}},
+                    Stranger{"WrongToken", {{"Shell-Call-Token", std::string(64, 'b')}}},
+                    Stranger{"TokenPrefix", {{"Shell-Call-Token", std::string(63, 'a')}}},
+                    Stranger{"TokenTwice", {kToken, kToken}},
+                    Stranger{"TokenFromOpaqueOrigin", {{"Origin", "null"}, kToken}},
+                    Stranger{"TokenFromOtherOrigin",
+                             {{"origin", "zentrivo://localhost.example"}, kToken}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RequestChannel, TakesTheOwnOriginOrNoneWithTheToken) {
+  for (const ipc::HeaderList& headers :
+       {ipc::HeaderList{kToken}, ipc::HeaderList{{"ORIGIN", "zentrivo://localhost"}, kToken},
+        ipc::HeaderList{{"shell-call-token", kOwn.call_token}}}) {
+    EXPECT_TRUE(ipc::from_own_document(headers, kOwn)) << headers.front().first;
+  }
+}
 
 TEST(MessageChannel, CarriesTheSameCallAsTheRequestChannel) {
   auto parsed = ipc::from_message(

@@ -33,6 +33,38 @@ function frameCalls() {
   });
 }
 
+// Request headers nested `depth` deep: the message fallback must hand them to
+// the host as text, which refuses them, instead of ending the page's process.
+function nestedHeaders(depth) {
+  let value = 'x';
+  for (let i = 0; i < depth; i++) value = { v: value };
+  return { deep: value };
+}
+
+// The text of a message like invoke's for nestedHeaders(depth), made without
+// the engine's JSON writer.
+function nestedMessageText(depth) {
+  const nested = '{"v":'.repeat(depth) + '"x"' + '}'.repeat(depth);
+  return '{"command":"plugin:smoke|echo","headers":{"deep":' + nested + '},"contentType":"application/json","body":"{}"}';
+}
+
+// Call events that no invoke sends: a message that is an object is not
+// taken; a message text is answered by the host.
+function foreignCalls(depth) {
+  const object = '{"id":1000000001,"message":{"headers":' + nestedMessageText(depth) + '}}';
+  const objectTaken = !document.dispatchEvent(new CustomEvent('shell-ipc-call', { cancelable: true, detail: object }));
+  return new Promise((resolve) => {
+    document.addEventListener('shell-ipc-reply', function listener(event) {
+      const answer = JSON.parse(event.detail);
+      if (answer.id !== 1000000002) return;
+      document.removeEventListener('shell-ipc-reply', listener);
+      resolve({ object: objectTaken ? 'taken' : 'ignored', text: answer.reply.ok ? 'answered' : answer.reply.body });
+    });
+    const text = JSON.stringify({ id: 1000000002, message: nestedMessageText(depth) });
+    document.dispatchEvent(new CustomEvent('shell-ipc-call', { cancelable: true, detail: text }));
+  });
+}
+
 async function observe() {
   const seen = {};
   const runs = Number(localStorage.getItem('smoke-runs') || '0') + 1;
@@ -52,6 +84,11 @@ async function observe() {
   seen.refused = await outcome(shell.invoke('plugin:smoke|not_granted'));
   seen.parallel = await Promise.all([1, 2, 3].map((n) => shell.invoke('plugin:smoke|echo', { n })));
   seen.frame = await frameCalls();
+  seen.deepHeaders = [];
+  for (const depth of [30000, 100000]) {
+    seen.deepHeaders.push(await outcome(shell.invoke('plugin:smoke|echo', {}, { headers: nestedHeaders(depth) })));
+  }
+  seen.foreignCalls = await foreignCalls(100000);
   seen.newWindow = window.open('https://example.invalid/', '_blank') === null ? 'refused' : 'opened';
   seen.confirmed = await window.confirm('继续吗？');
   window.alert('冒烟测试完成');
