@@ -59,6 +59,24 @@ run_stuck() {
   echo "database after the close: whole, write-ahead log checkpointed, committed row kept"
 }
 
+# Past the file-size limit a write fails as a database error: the program
+# goes on answering, closes with 0, and the database keeps its committed row.
+run_file_size() {
+  local log=$SESSION_DIR/file_size.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/file_size.db
+  local expected='OVER LIMIT {"refused":"error returned from database: (code: 778) disk I/O error","rows":[{"n":1,"size":1}]}'
+  QB_SMOKE_FILE_SIZE=1 start_app "$log" prlimit --fsize=$((8 * 1024 * 1024)) -- "$host"
+  local id
+  id=$(wait_window Halvorn)
+  wait_line "$log" '^OVER LIMIT '
+  [[ $(grep '^OVER LIMIT ' "$log") == "$expected" ]] || fail "over the file-size limit: $(grep '^OVER LIMIT ' "$log")"
+  grep '^OVER LIMIT ' "$log"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the write over the file-size limit"
+  close_and_expect_exit_0 "$id"
+  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the write over the limit"
+  [[ $(sqlite3 "$db" 'SELECT n FROM kept') == 1 ]] || fail "the committed row is missing"
+  echo "over the file-size limit: the write refused, the program went on, the database whole"
+}
+
 run_once 1 0
 [[ -d $XDG_DATA_HOME/com.kelvo.quel-brin ]] || fail "no web profile under \$XDG_DATA_HOME/com.kelvo.quel-brin"
 # Same profile: browser storage must remember the first run.
@@ -67,3 +85,5 @@ run_once 2 0
 run_once 3 1
 # Closing while statements run that never end.
 run_stuck
+# A write over the file-size limit.
+run_file_size
