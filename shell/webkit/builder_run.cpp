@@ -8,6 +8,7 @@
 
 #include "shell/core/assembly.hpp"
 #include "shell/core/builder.hpp"
+#include "shell/core/process_signals.hpp"
 #include "shell/webkit/app_window.hpp"
 #include "shell/webkit/dialog_owner.hpp"
 #include "shell/webkit/main_thread.hpp"
@@ -37,6 +38,7 @@ void count_open_window(GtkWindow* window, int& open) {
 }  // namespace
 
 std::string Builder::run(Context context) {
+  ignore_file_size_signal();
   // Without argv: command-line arguments change nothing.
   if (!gtk_init_check(nullptr, nullptr)) return "GTK could not be initialised (no display?)";
   name_the_application(context);

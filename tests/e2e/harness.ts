@@ -4,6 +4,7 @@
  * with dialogs answered by the test).
  *
  *   const host = await startHost();             // own temp XDG dirs, own port
+ *   await startHost({ fileSizeLimitBytes: n }); // under RLIMIT_FSIZE (prlimit)
  *   const app = await openApp(host);            // chromium on host.url + '/'
  *   await queueSave(host, join(host.xdgDir, 'out.xlsx'));   // or null: cancel
  *   await queueConfirm(host, 'No');             // next yes/no question
@@ -51,6 +52,7 @@ export interface Host {
 export interface StartOptions {
   xdgDir?: string; // reuse a folder (kept by stop())
   port?: number;
+  fileSizeLimitBytes?: number; // RLIMIT_FSIZE of the host process, set by prlimit
 }
 
 export interface AppOptions {
@@ -155,7 +157,13 @@ export async function startHost(options: StartOptions = {}): Promise<Host> {
   await mkdir(env.XDG_CONFIG_HOME, { recursive: true });
   await mkdir(env.XDG_DATA_HOME, { recursive: true });
   const args = ['--exit-with-stdin', ...(options.port ? ['--port', String(options.port)] : [])];
-  const child = spawn(testhostPath(), args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+  // Node cannot set resource limits on a child; prlimit sets them and execs
+  // the host, so the child is still the host itself.
+  const [program, programArgs] =
+    options.fileSizeLimitBytes === undefined
+      ? [testhostPath(), args]
+      : ['prlimit', [`--fsize=${options.fileSizeLimitBytes}`, '--', testhostPath(), ...args]];
+  const child = spawn(program, programArgs, { env, stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr!.on('data', (chunk: Buffer) => {
     stderr = (stderr + chunk.toString()).slice(-4000);
@@ -176,7 +184,7 @@ export async function startHost(options: StartOptions = {}): Promise<Host> {
     async restart() {
       keepDir = true;
       await host.stop();
-      const next = await startHost({ xdgDir, port });
+      const next = await startHost({ ...options, xdgDir, port });
       // The new process owns the folder now.
       const stopNext = next.stop;
       next.stop = async () => {

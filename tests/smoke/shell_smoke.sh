@@ -49,7 +49,7 @@ run_once() {
 # end the program with 0, and leave the database whole and checkpointed.
 run_stuck() {
   local log=$SESSION_DIR/stuck.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/smoke.db
-  QB_SMOKE_STUCK=1 start_app "$log" "$host"
+  QB_SMOKE_PAGE=stuck.html start_app "$log" "$host"
   local id
   id=$(wait_window Halvorn)
   wait_line "$log" '^STATEMENTS RUNNING'
@@ -64,7 +64,7 @@ run_stuck() {
 # page's own invoke and a frame of the same origin may write a row.
 run_frames() {
   local log=$SESSION_DIR/frames.log
-  QB_SMOKE_FRAMES=1 start_app "$log" "$host"
+  QB_SMOKE_PAGE=frames.html start_app "$log" "$host"
   local id
   id=$(wait_window Halvorn)
   wait_line "$log" '^FRAMES '
@@ -72,6 +72,24 @@ run_frames() {
   grep -qxF "$expected" "$log" || fail "calls from other documents ran: $(grep '^FRAMES' "$log")"
   echo "frames of another origin: no call ran (invoke, cors and no-cors fetch, form post)"
   close_and_expect_exit_0 "$id"
+}
+
+# Past the file-size limit a write fails as a database error: the program
+# goes on answering, closes with 0, and the database keeps its committed row.
+run_file_size() {
+  local log=$SESSION_DIR/file_size.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/file_size.db
+  local expected='OVER LIMIT {"refused":"error returned from database: (code: 778) disk I/O error","rows":[{"n":1,"size":1}]}'
+  QB_SMOKE_PAGE=file_size.html start_app "$log" prlimit --fsize=$((8 * 1024 * 1024)) -- "$host"
+  local id
+  id=$(wait_window Halvorn)
+  wait_line "$log" '^OVER LIMIT '
+  [[ $(grep '^OVER LIMIT ' "$log") == "$expected" ]] || fail "over the file-size limit: $(grep '^OVER LIMIT ' "$log")"
+  grep '^OVER LIMIT ' "$log"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the write over the file-size limit"
+  close_and_expect_exit_0 "$id"
+  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the write over the limit"
+  [[ $(sqlite3 "$db" 'SELECT n FROM kept') == 1 ]] || fail "the committed row is missing"
+  echo "over the file-size limit: the write refused, the program went on, the database whole"
 }
 
 run_once 1 0
@@ -83,3 +101,5 @@ run_once 3 1
 # Closing while statements run that never end.
 run_stuck
 run_frames
+# A write over the file-size limit.
+run_file_size

@@ -3,8 +3,13 @@
 //
 // QB_SMOKE_EXPECT_RUNS: how many starts the page's browser storage must count.
 // QB_SMOKE_BREAK_FETCH=1: the page's request channel fails (fallback test).
-// QB_SMOKE_STUCK=1: the page stuck.html keeps every pooled SQL connection
-// busy with statements that never end (close test).
+// QB_SMOKE_PAGE: the page to show instead of index.html:
+//   stuck.html keeps every pooled SQL connection busy with statements that
+//   never end (close test);
+//   frames.html has frames of other origins try every route into the request
+//   channel and reports the rows that landed through plugin:smoke|frames;
+//   file_size.html writes past the file-size limit the script sets and reports
+//   the answer through plugin:smoke|over_limit.
 #include <brotli/encode.h>
 
 #include <cstdio>
@@ -40,8 +45,8 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
   return out;
 }
 
-constexpr const char* kPageFiles[] = {"index.html", "smoke.js",    "stuck.html",
-                                      "stuck.js",   "frames.html", "frames.js"};
+constexpr const char* kPageFiles[] = {"index.html",  "smoke.js",  "stuck.html",     "stuck.js",
+                                      "frames.html", "frames.js", "file_size.html", "file_size.js"};
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
@@ -66,7 +71,8 @@ shell::Grants grants() {
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
         "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|frames",
-        "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
+        "plugin:smoke|over_limit", "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute",
+        "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -170,6 +176,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     say("FRAMES " + r.args.dump());
     return shell::Response::json(nullptr);
   };
+  plugin.commands["over_limit"] = [](const shell::Request& r) {
+    say("OVER LIMIT " + r.args.dump());
+    return shell::Response::json(nullptr);
+  };
   plugin.commands["still_here"] = [](const shell::Request& r) {
     say("STILL HERE " + r.args.value("href", ""));
     return shell::Response::json(nullptr);
@@ -191,10 +201,6 @@ int main() {
   const int expected_runs = runs_text != nullptr ? std::atoi(runs_text) : 1;
   const char* broken_text = std::getenv("QB_SMOKE_BREAK_FETCH");
   const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
-  const char* stuck_text = std::getenv("QB_SMOKE_STUCK");
-  const bool stuck = stuck_text != nullptr && std::string(stuck_text) == "1";
-  const char* frames_text = std::getenv("QB_SMOKE_FRAMES");
-  const bool frames = frames_text != nullptr && std::string(frames_text) == "1";
 
   shell::Builder builder;
   builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(),
@@ -202,9 +208,8 @@ int main() {
   builder.plugin(shell::SqlBuilder().build());
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());
-  const std::string error = builder.run(context(stuck    ? "stuck.html"
-                                                : frames ? "frames.html"
-                                                         : "index.html"));
+  const char* page = std::getenv("QB_SMOKE_PAGE");
+  const std::string error = builder.run(context(page != nullptr ? page : "index.html"));
   if (!error.empty()) {
     std::cerr << "smoke_host: " << error << "\n";
     return 101;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "shell/core/assembly.hpp"
+#include "shell/core/process_signals.hpp"
 #include "tests/testhost/host_routes.hpp"
 #include "tests/testhost/host_setup.hpp"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  shell::ignore_file_size_signal();
 
   testhost::TestScript script;
   shell::Context context = testhost::application_context();
