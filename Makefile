@@ -5,9 +5,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 # The sanitizer builds: the C++ unit tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the tests of the connection pool, the
-# router's worker pool and the hand-off to the main thread with
-# ThreadSanitizer. Line tables are enough for their reports.
+# UndefinedBehaviorSanitizer, and with ThreadSanitizer the tests of the
+# connection pool, the SQL bridge's load and its stop at exit, the router's
+# dispatch on its worker pool and its shutdown, and the hand-off to the main
+# thread. Line tables are enough for their reports.
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZER_CONFIGURE = -G Ninja -DCMAKE_C_FLAGS=-g1 -DCMAKE_CXX_FLAGS=-g1
@@ -69,13 +70,11 @@ test-tsan: setup
 
 test-sanitize: test-asan test-tsan
 
-test: setup
-	$(MAKE) test-format
-	$(MAKE) lint-page
-	$(MAKE) test-unit
-	$(MAKE) test-host
-	$(MAKE) test-e2e
-	$(MAKE) test-sanitize
+# One make run, so that the set-up and the page's build happen once; the steps
+# run in the order listed, one at a time (the builds use every core themselves).
+test: setup test-format lint-page test-unit test-host test-e2e test-sanitize
+
+.NOTPARALLEL:
 
 bench: host
 	bash bench/run.sh $(BUILD)

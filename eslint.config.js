@@ -37,8 +37,25 @@ function imports(files, patterns, ignores = []) {
 }
 
 export default defineConfig([
-  // The shell's page scripts and the smoke page belong to the window shell, not to the page.
-  globalIgnores(['dist/', 'build/', 'node_modules/', 'third_party/', 'test-results/', 'shell/', 'tests/smoke/']),
+  // The smoke page belongs to the window shell's tests, not to the page.
+  globalIgnores(['dist/', 'build/', 'node_modules/', 'third_party/', 'test-results/', 'tests/smoke/']),
+  // The shell's page scripts carry every call: plain scripts, not modules, run at document start
+  // in every frame (the fallback's bridge in a script world of its own) before any page code.
+  {
+    files: ['shell/page/*.js'],
+    extends: [js.configs.recommended],
+    languageOptions: { sourceType: 'script', ecmaVersion: 2022, globals: globals.browser },
+    rules: {
+      strict: ['error', 'function'],
+      'no-implicit-globals': 'error',
+      'no-var': 'error',
+      'prefer-const': 'error',
+      eqeqeq: 'error',
+      'no-shadow': 'error',
+    },
+  },
+  // The host declares the bridge's token in front of the script.
+  { files: ['shell/page/ipc_bridge.js'], languageOptions: { globals: { shellCallToken: 'readonly' } } },
   {
     files: ['**/*.{ts,tsx}'],
     extends: [js.configs.recommended, tseslint.configs.recommended],

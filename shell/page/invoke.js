@@ -18,7 +18,7 @@
     let answer;
     try {
       answer = JSON.parse(event.detail);
-    } catch (_) {
+    } catch {
       return;
     }
     const done = replies.get(answer.id);
@@ -58,7 +58,7 @@
     let topDocument;
     try {
       topDocument = window.top.document;
-    } catch (_) {
+    } catch {
       return null;
     }
     const take = (event) => {

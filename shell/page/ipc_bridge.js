@@ -27,7 +27,7 @@
     let call;
     try {
       call = JSON.parse(event.detail);
-    } catch (_) {
+    } catch {
       return;
     }
     // The message stays the text invoke made: handed to the engine as an

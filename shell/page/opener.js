@@ -14,7 +14,7 @@
   function schemeOf(address) {
     try {
       return new URL(address).protocol;
-    } catch (_error) {
+    } catch {
       return '';
     }
   }
