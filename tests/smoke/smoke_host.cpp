@@ -5,8 +5,10 @@
 // QB_SMOKE_BREAK_FETCH=1: the page's request channel fails (fallback test).
 // QB_SMOKE_STUCK=1: the page stuck.html keeps every pooled SQL connection
 // busy with statements that never end (close test).
+// QB_SMOKE_LOST=1: the page lost.html reports each load (lost web process test).
 #include <brotli/encode.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,7 +44,8 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
-  for (const char* name : {"index.html", "smoke.js", "stuck.html", "stuck.js"}) {
+  for (const char* name :
+       {"index.html", "smoke.js", "stuck.html", "stuck.js", "lost.html", "lost.js"}) {
     storage.push_back(brotli(read_file(std::string(SMOKE_PAGE_DIR) + "/" + name)));
     table.files["/" + std::string(name)] = storage.back();
   }
@@ -60,8 +63,8 @@ shell::Grants grants() {
   shell::Grants grants;
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
-        "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:dialog|message", "plugin:sql|load",
-        "plugin:sql|execute", "plugin:sql|select"}) {
+        "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|loaded",
+        "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -142,6 +145,11 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     say("STATEMENTS RUNNING");
     return shell::Response::json(nullptr);
   };
+  plugin.commands["loaded"] = [](const shell::Request& r) {
+    static std::atomic<int> loads = 0;
+    say("PAGE LOADED " + std::to_string(++loads) + " " + r.args.value("href", ""));
+    return shell::Response::json(nullptr);
+  };
   plugin.commands["still_here"] = [](const shell::Request& r) {
     say("STILL HERE " + r.args.value("href", ""));
     return shell::Response::json(nullptr);
@@ -165,6 +173,8 @@ int main() {
   const bool fetch_broken = broken_text != nullptr && std::string(broken_text) == "1";
   const char* stuck_text = std::getenv("QB_SMOKE_STUCK");
   const bool stuck = stuck_text != nullptr && std::string(stuck_text) == "1";
+  const char* lost_text = std::getenv("QB_SMOKE_LOST");
+  const bool lost = lost_text != nullptr && std::string(lost_text) == "1";
 
   shell::Builder builder;
   builder.plugin(shell::make_dialog_plugin(shell::gtk_dialog_backend(),
@@ -172,7 +182,9 @@ int main() {
   builder.plugin(shell::SqlBuilder().build());
   builder.plugin(smoke_plugin(expected_runs, fetch_broken));
   if (fetch_broken) builder.plugin(break_fetch_plugin());
-  const std::string error = builder.run(context(stuck ? "stuck.html" : "index.html"));
+  std::string page = stuck ? "stuck.html" : "index.html";
+  if (lost) page = "lost.html";
+  const std::string error = builder.run(context(page));
   if (!error.empty()) {
     std::cerr << "smoke_host: " << error << "\n";
     return 101;
