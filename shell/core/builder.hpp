@@ -19,8 +19,10 @@ class Builder {
   const std::vector<Plugin>& plugins() const { return plugins_; }
 
   // Creates the windows of the configuration and runs the event loop on the
-  // calling thread. Returns an error description only when running fails; a
-  // normal end of the loop returns an empty string.
+  // calling thread. Returns an error description only when running fails,
+  // or when a page kept losing its web process and was given up (after the
+  // same orderly shutdown as a normal end); a normal end of the loop returns an
+  // empty string.
   std::string run(Context context);
 
  private:

@@ -1,5 +1,6 @@
 // Builder::run on GTK 3 + WebKitGTK: the windows of the configuration, the
-// local scheme, the page scripts, then the main loop until the last window closes.
+// local scheme, the page scripts, then the main loop until the last window
+// closes, or until a page that keeps losing its web process is given up.
 #include <gtk/gtk.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "shell/webkit/app_window.hpp"
 #include "shell/webkit/dialog_owner.hpp"
 #include "shell/webkit/main_thread.hpp"
+#include "shell/webkit/page_loss_watch.hpp"
 #include "shell/webkit/scheme_handler.hpp"
 #include "shell/webkit/web_profile.hpp"
 
@@ -53,6 +55,7 @@ std::string Builder::run(Context context) {
   gtk::register_local_scheme(profile.context.get(), context.assets, router, assembly.call_token);
 
   int open = 0;
+  std::string lost_page;  // why a page could not be kept running, if so
   for (const auto& window_config : context.config.windows) {
     if (!window_config.create) continue;
     auto created =
@@ -64,6 +67,11 @@ std::string Builder::run(Context context) {
       gtk::set_dialog_owner(window.window);
     }
     count_open_window(window.window, open);
+    gtk::watch_page_loss(window, window_config, context.config.product_name,
+                         [&lost_page](std::string why) {
+                           lost_page = std::move(why);
+                           gtk_main_quit();
+                         });
   }
   if (open == 0) return "the configuration creates no window";
 
@@ -73,7 +81,7 @@ std::string Builder::run(Context context) {
   gtk::close_main_thread_gate();
   gtk::set_dialog_owner(nullptr);
   router.shutdown();
-  return "";
+  return lost_page;
 }
 
 }  // namespace shell

@@ -2,7 +2,8 @@
 # The shell in a real window: geometry, both channels, the GTK message boxes,
 # browser storage across restarts, the navigation rule, and a clean close, also
 # while SQL statements run that would never end; calls from frames of another
-# origin.
+# origin. A page whose web process is killed is loaded again; killed again at
+# once, it is given up (exit code 101).
 # Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
 source "$(dirname "$0")/x_session.sh"
 host=$1
@@ -54,8 +55,9 @@ run_stuck() {
   id=$(wait_window Halvorn)
   wait_line "$log" '^STATEMENTS RUNNING'
   close_and_expect_exit_0 "$id"
-  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the close"
+  # The log first: opening the database with sqlite3 would checkpoint it.
   [[ ! -s $db-wal ]] || fail "the write-ahead log was left with $(stat -c %s "$db-wal") bytes"
+  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the close"
   [[ $(sqlite3 "$db" 'SELECT count(*) FROM kept') == 1 ]] || fail "the committed row is missing"
   echo "database after the close: whole, write-ahead log checkpointed, committed row kept"
 }
@@ -92,6 +94,67 @@ run_file_size() {
   echo "over the file-size limit: the write refused, the program went on, the database whole"
 }
 
+# The WebKitWebProcess processes below PID, however deep (a bubblewrap
+# sandbox, where WebKit uses one, puts its own processes in between).
+web_processes_of() {
+  ps -e -o pid=,ppid=,args= | awk -v root="$1" '
+    { parent[$1] = $2; program[$1] = $3 }
+    END {
+      for (p in parent) {
+        if (program[p] !~ /\/WebKitWebProcess$/) continue
+        for (q = parent[p]; q > 1; q = parent[q]) if (q == root) { print p; break }
+      }
+    }'
+}
+
+now() { date +%s.%N; }
+since() { awk "BEGIN {printf \"%.2f\", $(now) - $1}"; }
+
+# The page's web process killed: the window loads the page again and says why;
+# killed again at once: a box titled with the product name, owned by the
+# window, and after its OK the window closes and the program ends with 101
+# after closing the database in order.
+run_lost_page() {
+  local log=$SESSION_DIR/lost.log page=zentrivo://localhost/lost.html
+  QB_SMOKE_PAGE=lost.html start_app "$log" "$host"
+  local id first second killed
+  id=$(wait_window Halvorn)
+  wait_line "$log" "^PAGE LOADED 1 $page\$"
+  first=$(web_processes_of "$APP_PID")
+  [[ -n $first ]] || fail "no WebKitWebProcess below the host ($APP_PID): $(ps -e -o pid,ppid,args --forest)"
+  killed=$(now)
+  kill -KILL $first
+  wait_line "$log" "^shell: the web process of window main ended (crashed); loading $page again\$"
+  wait_line "$log" "^PAGE LOADED 2 $page\$"
+  echo "web process $first killed: the stderr line, and the page loaded again after $(since "$killed") s"
+  second=$(web_processes_of "$APP_PID")
+  [[ -n $second && $second != "$first" ]] || fail "no new WebKitWebProcess after the reload (before: $first, now: $second)"
+  killed=$(now)
+  kill -KILL $second
+  local box
+  box=$(wait_window Zentrivo)
+  echo "web process $second killed at once: box $box after $(since "$killed") s"
+  wait_line "$log" '^shell: the web process of window main ended again (crashed) .* s after the last loss; giving up$'
+  xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$id")\$" ||
+    fail "the box is not owned by the window $id: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+  [[ $(grep -c '^PAGE LOADED' "$log") == 2 ]] || fail "the page was loaded again after the second loss: $(cat "$log")"
+  screenshot "$artifacts/smoke_shell_lost.png"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  wait_window_gone "$id"
+  wait_app_end "the box"
+  ((APP_EXIT == 101)) || fail "exit code $APP_EXIT after the box, not 101: $(cat "$log")"
+  grep -q '^smoke_host: the web process of window main ended twice within 60 s (crashed)$' "$log" ||
+    fail "no error text from the run: $(cat "$log")"
+  ! grep -q '^LOOP ENDED' "$log" || fail "the run ended as if the window had been closed normally"
+  # The log first: opening the database with sqlite3 would checkpoint it.
+  local db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/lost.db
+  [[ -f $db && ! -s $db-wal ]] || fail "the write-ahead log was left with $(stat -c %s "$db-wal") bytes"
+  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the box"
+  [[ $(sqlite3 "$db" 'SELECT count(*) FROM loads') == 2 ]] || fail "the rows of both loads are not all kept"
+  echo "after the box: window gone, exit code 101, database whole and checkpointed with both loads' rows"
+}
+
 run_once 1 0
 [[ -d $XDG_DATA_HOME/com.kelvo.quel-brin ]] || fail "no web profile under \$XDG_DATA_HOME/com.kelvo.quel-brin"
 # Same profile: browser storage must remember the first run.
@@ -103,3 +166,8 @@ run_stuck
 run_frames
 # A write over the file-size limit.
 run_file_size
+# The page's web process lost, then lost again at once.
+run_lost_page
+# Our own closes above ended web processes too: none of them was taken for a loss.
+! grep -H '^shell: the web process' "$SESSION_DIR"/{run*,stuck,frames,file_size}.log ||
+  fail "a close was taken for a lost page"

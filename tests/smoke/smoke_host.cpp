@@ -10,8 +10,11 @@
 //   channel and reports the rows that landed through plugin:smoke|frames;
 //   file_size.html writes past the file-size limit the script sets and reports
 //   the answer through plugin:smoke|over_limit.
+//   lost.html reports each load through plugin:smoke|loaded (lost web
+//   process test).
 #include <brotli/encode.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +49,8 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
 }
 
 constexpr const char* kPageFiles[] = {"index.html",  "smoke.js",  "stuck.html",     "stuck.js",
-                                      "frames.html", "frames.js", "file_size.html", "file_size.js"};
+                                      "frames.html", "frames.js", "file_size.html", "file_size.js",
+                                      "lost.html",   "lost.js"};
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
@@ -71,8 +75,8 @@ shell::Grants grants() {
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
         "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|frames",
-        "plugin:smoke|over_limit", "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute",
-        "plugin:sql|select"}) {
+        "plugin:smoke|over_limit", "plugin:smoke|loaded", "plugin:dialog|message",
+        "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -178,6 +182,11 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   };
   plugin.commands["over_limit"] = [](const shell::Request& r) {
     say("OVER LIMIT " + r.args.dump());
+    return shell::Response::json(nullptr);
+  };
+  plugin.commands["loaded"] = [](const shell::Request& r) {
+    static std::atomic<int> loads = 0;
+    say("PAGE LOADED " + std::to_string(++loads) + " " + r.args.value("href", ""));
     return shell::Response::json(nullptr);
   };
   plugin.commands["still_here"] = [](const shell::Request& r) {

@@ -133,20 +133,27 @@ screenshot() {
   import -window root "$1" && echo "screenshot: $1"
 }
 
-# A close request through the window manager (WM_DELETE_WINDOW), then the
-# program's exit code must be 0.
-close_and_expect_exit_0() {
-  local id=$1 code=0 started
-  started=$(date +%s.%N)
-  wmctrl -i -c "$id"
+# wait_app_end WHAT: until the program ends (after WHAT); sets APP_EXIT to its
+# exit code.
+wait_app_end() {
   local waited=0
   while kill -0 "$APP_PID" 2>/dev/null; do
     sleep 0.2
     waited=$((waited + 1))
-    ((waited < WAIT_SECONDS * 5)) || fail "the program did not end after the close request"
+    ((waited < WAIT_SECONDS * 5)) || fail "the program did not end after $1"
   done
-  wait "$APP_PID" || code=$?
+  APP_EXIT=0
+  wait "$APP_PID" || APP_EXIT=$?
   APP_PID=
-  ((code == 0)) || fail "exit code $code after closing the window, not 0"
+}
+
+# A close request through the window manager (WM_DELETE_WINDOW), then the
+# program's exit code must be 0.
+close_and_expect_exit_0() {
+  local id=$1 started
+  started=$(date +%s.%N)
+  wmctrl -i -c "$id"
+  wait_app_end "the close request"
+  ((APP_EXIT == 0)) || fail "exit code $APP_EXIT after closing the window, not 0"
   echo "closed through the window manager: exit code 0 after $(awk "BEGIN {print $(date +%s.%N) - $started}") s"
 }
