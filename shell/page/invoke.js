@@ -193,7 +193,7 @@
       if (open.has(value)) throw new TypeError('cyclic object value in request headers');
       open.add(value);
       const list = Array.isArray(value);
-      frames.push({ value, list, keys: list ? null : Object.keys(value), next: 0 });
+      frames.push({ value, list, keys: list ? null : Object.keys(value), next: 0, wrote: false });
       out.push(list ? '[' : '{');
     }
 
@@ -212,12 +212,14 @@
       const index = frame.next++;
       const key = frame.list ? String(index) : frame.keys[index];
       const value = prepared(frame.value, key);
-      const separator = out[out.length - 1] === '[' || out[out.length - 1] === '{' ? '' : ',';
+      if (!frame.list && !hasJsonForm(value)) continue;
+      const separator = frame.wrote ? ',' : '';
+      frame.wrote = true;
       if (frame.list) {
         out.push(separator);
         if (hasJsonForm(value)) write(value);
         else out.push('null');
-      } else if (hasJsonForm(value)) {
+      } else {
         out.push(separator + JSON.stringify(key) + ':');
         write(value);
       }
