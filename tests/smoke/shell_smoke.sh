@@ -6,7 +6,7 @@
 # once, it is given up (exit code 101).
 # Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
 source "$(dirname "$0")/x_session.sh"
-host=$1
+SMOKE_HOST=$1
 artifacts=$2
 
 start_session
@@ -24,10 +24,8 @@ answer_dialogs() {
 
 run_once() {
   local runs=$1 broken=$2 log=$SESSION_DIR/run$1.log
-  QB_SMOKE_EXPECT_RUNS=$runs QB_SMOKE_BREAK_FETCH=$broken start_app "$log" "$host"
-  local id
-  id=$(wait_window Halvorn)
-  ((runs == 1)) && check_window_geometry "$id"
+  QB_SMOKE_EXPECT_RUNS=$runs QB_SMOKE_BREAK_FETCH=$broken open_page "$log" index.html
+  ((runs == 1)) && check_window_geometry "$WINDOW_ID"
   answer_dialogs
   wait_line "$log" '^PAGE '
   grep -q '^PAGE OK' "$log" || fail "run $runs: $(grep '^PAGE' "$log")"
@@ -42,7 +40,7 @@ run_once() {
   xdotool windowactivate --sync "$alert" 2>/dev/null || true
   xdotool key --clearmodifiers Return
   wait_window_gone "$alert"
-  close_and_expect_exit_0 "$id"
+  close_and_expect_exit_0 "$WINDOW_ID"
   grep -q '^LOOP ENDED' "$log" || fail "run $runs: the event loop did not end normally"
 }
 
@@ -50,15 +48,10 @@ run_once() {
 # end the program with 0, and leave the database whole and checkpointed.
 run_stuck() {
   local log=$SESSION_DIR/stuck.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/smoke.db
-  QB_SMOKE_PAGE=stuck.html start_app "$log" "$host"
-  local id
-  id=$(wait_window Halvorn)
+  open_page "$log" stuck.html
   wait_line "$log" '^STATEMENTS RUNNING'
-  close_and_expect_exit_0 "$id"
-  # The log first: opening the database with sqlite3 would checkpoint it.
-  [[ ! -s $db-wal ]] || fail "the write-ahead log was left with $(stat -c %s "$db-wal") bytes"
-  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the close"
-  [[ $(sqlite3 "$db" 'SELECT count(*) FROM kept') == 1 ]] || fail "the committed row is missing"
+  close_and_expect_exit_0 "$WINDOW_ID"
+  check_database "$db" "after the close" 'SELECT count(*) FROM kept' 1
   echo "database after the close: whole, write-ahead log checkpointed, committed row kept"
 }
 
@@ -66,14 +59,12 @@ run_stuck() {
 # page's own invoke and a frame of the same origin may write a row.
 run_frames() {
   local log=$SESSION_DIR/frames.log
-  QB_SMOKE_PAGE=frames.html start_app "$log" "$host"
-  local id
-  id=$(wait_window Halvorn)
+  open_page "$log" frames.html
   wait_line "$log" '^FRAMES '
   local expected='FRAMES {"routes":["top invoke","same-origin invoke"]}'
   grep -qxF "$expected" "$log" || fail "calls from other documents ran: $(grep '^FRAMES' "$log")"
   echo "frames of another origin: no call ran (invoke, cors and no-cors fetch, form post)"
-  close_and_expect_exit_0 "$id"
+  close_and_expect_exit_0 "$WINDOW_ID"
 }
 
 # Past the file-size limit a write fails as a database error: the program
@@ -81,17 +72,14 @@ run_frames() {
 run_file_size() {
   local log=$SESSION_DIR/file_size.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/file_size.db
   local expected='OVER LIMIT {"refused":"error returned from database: (code: 778) disk I/O error","rows":[{"n":1,"size":1}]}'
-  QB_SMOKE_PAGE=file_size.html start_app "$log" prlimit --fsize=$((8 * 1024 * 1024)) -- "$host"
-  local id
-  id=$(wait_window Halvorn)
+  open_page "$log" file_size.html prlimit --fsize=$((8 * 1024 * 1024)) --
   wait_line "$log" '^OVER LIMIT '
   [[ $(grep '^OVER LIMIT ' "$log") == "$expected" ]] || fail "over the file-size limit: $(grep '^OVER LIMIT ' "$log")"
   grep '^OVER LIMIT ' "$log"
   kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the write over the file-size limit"
-  close_and_expect_exit_0 "$id"
-  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the write over the limit"
-  [[ $(sqlite3 "$db" 'SELECT n FROM kept') == 1 ]] || fail "the committed row is missing"
-  echo "over the file-size limit: the write refused, the program went on, the database whole"
+  close_and_expect_exit_0 "$WINDOW_ID"
+  check_database "$db" "after the write over the limit" 'SELECT n FROM kept' 1
+  echo "over the file-size limit: the write refused, the program went on, the database whole and checkpointed"
 }
 
 # The WebKitWebProcess processes below PID, however deep (a bubblewrap
@@ -116,9 +104,8 @@ since() { awk "BEGIN {printf \"%.2f\", $(now) - $1}"; }
 # after closing the database in order.
 run_lost_page() {
   local log=$SESSION_DIR/lost.log page=zentrivo://localhost/lost.html
-  QB_SMOKE_PAGE=lost.html start_app "$log" "$host"
-  local id first second killed
-  id=$(wait_window Halvorn)
+  open_page "$log" lost.html
+  local first second killed
   wait_line "$log" "^PAGE LOADED 1 $page\$"
   first=$(web_processes_of "$APP_PID")
   [[ -n $first ]] || fail "no WebKitWebProcess below the host ($APP_PID): $(ps -e -o pid,ppid,args --forest)"
@@ -135,23 +122,19 @@ run_lost_page() {
   box=$(wait_window Zentrivo)
   echo "web process $second killed at once: box $box after $(since "$killed") s"
   wait_line "$log" '^shell: the web process of window main ended again (crashed) .* s after the last loss; giving up$'
-  xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$id")\$" ||
-    fail "the box is not owned by the window $id: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+  xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "window id # $(printf '0x%x' "$WINDOW_ID")\$" ||
+    fail "the box is not owned by the window $WINDOW_ID: $(xprop -id "$box" WM_TRANSIENT_FOR)"
   [[ $(grep -c '^PAGE LOADED' "$log") == 2 ]] || fail "the page was loaded again after the second loss: $(cat "$log")"
   screenshot "$artifacts/smoke_shell_lost.png"
   xdotool windowactivate --sync "$box" 2>/dev/null || true
   xdotool key --clearmodifiers Return
-  wait_window_gone "$id"
+  wait_window_gone "$WINDOW_ID"
   wait_app_end "the box"
   ((APP_EXIT == 101)) || fail "exit code $APP_EXIT after the box, not 101: $(cat "$log")"
   grep -q '^smoke_host: the web process of window main ended twice within 60 s (crashed)$' "$log" ||
     fail "no error text from the run: $(cat "$log")"
   ! grep -q '^LOOP ENDED' "$log" || fail "the run ended as if the window had been closed normally"
-  # The log first: opening the database with sqlite3 would checkpoint it.
-  local db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/lost.db
-  [[ -f $db && ! -s $db-wal ]] || fail "the write-ahead log was left with $(stat -c %s "$db-wal") bytes"
-  [[ $(sqlite3 "$db" 'PRAGMA integrity_check') == ok ]] || fail "the database is damaged after the box"
-  [[ $(sqlite3 "$db" 'SELECT count(*) FROM loads') == 2 ]] || fail "the rows of both loads are not all kept"
+  check_database "$XDG_CONFIG_HOME/com.kelvo.quel-brin/lost.db" "after the box" 'SELECT count(*) FROM loads' 2
   echo "after the box: window gone, exit code 101, database whole and checkpointed with both loads' rows"
 }
 

@@ -60,6 +60,40 @@ start_app() {
   APP_PID=$!
 }
 
+# open_window LOG PROGRAM ARGS...: start_app, then the main window; sets
+# WINDOW_ID (a variable, as $(...) would lose APP_PID in its subshell).
+open_window() {
+  start_app "$@"
+  WINDOW_ID=$(wait_window Halvorn)
+}
+
+# open_page LOG PAGE [PREFIX...]: the smoke host ($SMOKE_HOST) on one of its
+# pages, run under a command PREFIX if given (prlimit --fsize=N --).
+open_page() {
+  local log=$1 page=$2
+  shift 2
+  QB_SMOKE_PAGE=$page open_window "$log" "$@" "$SMOKE_HOST"
+}
+
+# check_database DB WHAT [QUERY EXPECTED]...: once the program has ended (WHAT
+# says after what), DB is there with an empty write-ahead log, whole, and each
+# QUERY prints EXPECTED.
+check_database() {
+  local db=$1 what=$2 result
+  shift 2
+  (($# % 2 == 0)) || fail "check_database: \"${*: -1}\" has no expected value"
+  [[ -f $db ]] || fail "no database $db $what"
+  # The log first: opening the database with sqlite3 would checkpoint it.
+  [[ ! -s $db-wal ]] || fail "the write-ahead log of $db was left with $(stat -c %s "$db-wal") bytes $what"
+  result=$(sqlite3 "$db" 'PRAGMA integrity_check' 2>&1) || true
+  [[ $result == ok ]] || fail "the database $db is damaged $what: $result"
+  while (($#)); do
+    result=$(sqlite3 "$db" "$1" 2>&1) || true
+    [[ $result == "$2" ]] || fail "$what, \"$1\" in $db gives \"$result\", not \"$2\""
+    shift 2
+  done
+}
+
 # The id of the visible window with exactly this title.
 # A window that goes away during a search (the last run's) fails that search
 # with BadWindow, so it is searched again.
