@@ -9,9 +9,8 @@ artifacts=$2
 
 start_session
 log=$SESSION_DIR/app.log
-start_app "$log" "$app" --display=:9999 --name=other --class=Other extra-argument
-id=$(wait_window Halvorn)
-check_window_geometry "$id"
+open_window "$log" "$app" --display=:9999 --name=other --class=Other extra-argument
+check_window_geometry "$WINDOW_ID"
 
 db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/quel_brin.db
 counts() {
@@ -30,4 +29,4 @@ echo "database created by the page: 5 examiners, 8 patients, 24 check records"
 # Give the page a moment to draw what it loaded before the picture.
 sleep 2
 screenshot "$artifacts/smoke_application.png"
-close_and_expect_exit_0 "$id"
+close_and_expect_exit_0 "$WINDOW_ID"
