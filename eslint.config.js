@@ -40,7 +40,8 @@ export default defineConfig([
   // The smoke page belongs to the window shell's tests, not to the page.
   globalIgnores(['dist/', 'build/', 'node_modules/', 'third_party/', 'test-results/', 'tests/smoke/']),
   // The shell's page scripts carry every call: plain scripts, not modules, run at document start
-  // in every frame (the fallback's bridge in a script world of its own) before any page code.
+  // before any page code; the fallback's bridge runs in the top frame only, in a script world of
+  // its own.
   {
     files: ['shell/page/*.js'],
     extends: [js.configs.recommended],

@@ -1,6 +1,6 @@
 // A secret of this run that only the page's own invoke sends with a call on
 // the request channel. A frame of another origin inside the page cannot read
-// it, and a form post or a no-cors fetch cannot send a header at all, so a
+// it, and a form post or a no-cors fetch cannot send a header of its own, so a
 // call without it is not the page's.
 #pragma once
 

@@ -5,7 +5,11 @@
   if (window.__SHELL__ && typeof window.__SHELL__.invoke === 'function') return;
 
   const POLL_MS = 50;
-  let useFallback = false;
+  // Which channel carries the calls: decided once, by a request that runs no
+  // command, before the first call goes out. A call that went out is never
+  // sent again: a fetch also rejects when the page is stopped or reloaded
+  // while the host already has the call.
+  let channel = 'unknown'; // 'probing', 'request', 'fallback'
   const waiting = [];
   let pollTimer = null;
 
@@ -74,7 +78,10 @@
   }
 
   function channelAvailable() {
-    return useFallback ? fallbackAvailable() : typeof window.fetch === 'function';
+    if (channel === 'request') return typeof window.fetch === 'function';
+    if (channel === 'fallback') return fallbackAvailable();
+    if (channel === 'unknown' && typeof window.fetch === 'function') probeChannel();
+    return false;
   }
 
   function isBytes(value) {
@@ -99,6 +106,18 @@
     if (isBytes(args)) return { contentType: 'application/octet-stream', bytes: asUint8(args) };
     const text = JSON.stringify(args === undefined ? {} : args, jsonReplacer);
     return { contentType: 'application/json', text: text === undefined ? '{}' : text };
+  }
+
+  // Header values are texts on both channels; an undefined member is left
+  // out. Answers the host's refusal text for any other value.
+  function textHeaders(given) {
+    const headers = {};
+    for (const [name, value] of Object.entries(given)) {
+      if (value === undefined) continue;
+      if (typeof value !== 'string') return '请求头 ' + name + ' 的值必须是文本';
+      headers[name] = value;
+    }
+    return headers;
   }
 
   function isJson(contentType) {
@@ -130,8 +149,8 @@
     throw value;
   }
 
-  // Request channel: a same-origin POST to /ipc/<command>. Answers null when
-  // the call could not be delivered (fetch itself rejected).
+  // Request channel: a same-origin POST to /ipc/<command>; `delivered` is
+  // false when fetch itself rejected.
   async function sendByRequest(call) {
     const url = location.protocol + '//' + location.host + '/ipc/' + encodeURIComponent(call.command);
     const headers = Object.assign({}, call.headers, { 'Content-Type': call.body.contentType });
@@ -159,82 +178,15 @@
     return { delivered: true, ok, value };
   }
 
-  // JSON.stringify of a value as the call's headers (the toJSON of a member,
-  // members without a JSON form left out, a cycle refused), written without
-  // recursion: the engine's own runs out of stack some ten thousand levels
-  // down, and the host must see such a message to refuse it by its depth.
-  function headersText(headers) {
-    const out = [];
-    const frames = [];
-    const open = new Set();
-
-    function prepared(holder, key) {
-      const value = holder[key];
-      if ((typeof value === 'object' && value !== null) || typeof value === 'bigint') {
-        if (typeof value.toJSON === 'function') return value.toJSON(key);
-      }
-      return value;
-    }
-
-    function hasJsonForm(value) {
-      return value !== undefined && typeof value !== 'function' && typeof value !== 'symbol';
-    }
-
-    // A list or a plain object is opened to be written member by member;
-    // anything else is written whole.
-    function write(value) {
-      const container =
-        typeof value === 'object' && value !== null &&
-        !(value instanceof Number || value instanceof String || value instanceof Boolean);
-      if (!container) {
-        out.push(JSON.stringify(value));
-        return;
-      }
-      if (open.has(value)) throw new TypeError('cyclic object value in request headers');
-      open.add(value);
-      const list = Array.isArray(value);
-      frames.push({ value, list, keys: list ? null : Object.keys(value), next: 0, wrote: false });
-      out.push(list ? '[' : '{');
-    }
-
-    const root = prepared({ '': headers }, '');
-    if (!hasJsonForm(root)) return 'null';
-    write(root);
-    while (frames.length > 0) {
-      const frame = frames[frames.length - 1];
-      const count = frame.list ? frame.value.length : frame.keys.length;
-      if (frame.next >= count) {
-        out.push(frame.list ? ']' : '}');
-        open.delete(frame.value);
-        frames.pop();
-        continue;
-      }
-      const index = frame.next++;
-      const key = frame.list ? String(index) : frame.keys[index];
-      const value = prepared(frame.value, key);
-      if (!frame.list && !hasJsonForm(value)) continue;
-      const separator = frame.wrote ? ',' : '';
-      frame.wrote = true;
-      if (frame.list) {
-        out.push(separator);
-        if (hasJsonForm(value)) write(value);
-        else out.push('null');
-      } else {
-        out.push(separator + JSON.stringify(key) + ':');
-        write(value);
-      }
-    }
-    return out.join('');
-  }
-
   // Fallback channel: a posted message whose reply carries the answer.
   async function sendByMessage(call) {
     const body = call.body.bytes !== undefined ? bytesToBase64(call.body.bytes) : call.body.text;
-    const message =
-      '{"command":' + JSON.stringify(call.command) +
-      ',"headers":' + headersText(call.headers) +
-      ',"contentType":' + JSON.stringify(call.body.contentType) +
-      ',"body":' + JSON.stringify(body) + '}';
+    const message = JSON.stringify({
+      command: call.command,
+      headers: call.headers,
+      contentType: call.body.contentType,
+      body,
+    });
     const reply = await postToHost(message);
     const contentType = reply.contentType || '';
     let value;
@@ -245,17 +197,33 @@
     return { ok: reply.ok === true, value };
   }
 
+  // The host answers a call without a command name and runs nothing. Where it
+  // does not arrive, every call takes the fallback, where there is one; where
+  // there is none, the calls waiting for it reject and the next call asks again.
+  function probeChannel() {
+    channel = 'probing';
+    const probe = { command: '', headers: {}, body: { contentType: 'application/json', text: '{}' } };
+    sendByRequest(probe).catch((error) => ({ delivered: false, error })).then((answer) => {
+      if (answer.delivered) {
+        channel = 'request';
+      } else if (fallbackAvailable()) {
+        channel = 'fallback';
+      } else {
+        channel = 'unknown';
+        for (const call of waiting.splice(0)) call.reject(answer.error);
+      }
+      flushWaiting();
+    });
+  }
+
   async function deliver(call) {
-    if (!useFallback) {
-      const answer = await sendByRequest(call);
-      if (answer.delivered) return settle(answer.ok, answer.value);
-      // Not delivered: this call and every later one take the fallback,
-      // where there is one.
-      if (!fallbackAvailable()) throw answer.error;
-      useFallback = true;
+    if (channel === 'fallback') {
+      const answer = await sendByMessage(call);
+      return settle(answer.ok, answer.value);
     }
-    const answer = await sendByMessage(call);
-    return settle(answer.ok, answer.value);
+    const answer = await sendByRequest(call);
+    if (answer.delivered) return settle(answer.ok, answer.value);
+    throw new TypeError('命令 ' + call.command + ' 的回答没有送达，命令可能已经执行（' + answer.error + '）');
   }
 
   function start(call) {
@@ -279,7 +247,11 @@
         reject(error);
         return;
       }
-      const headers = Object.assign({}, (options && options.headers) || {});
+      const headers = textHeaders((options && options.headers) || {});
+      if (typeof headers === 'string') {
+        reject(headers);
+        return;
+      }
       const call = { command: String(command), body, headers, resolve, reject };
       if (waiting.length === 0 && channelAvailable()) {
         start(call);

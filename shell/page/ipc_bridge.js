@@ -6,8 +6,7 @@
 // cannot dispatch. The host declares `shellCallToken` before this script.
 (function () {
   'use strict';
-  document.addEventListener('shell-ipc-token-request', (event) => {
-    event.preventDefault();
+  document.addEventListener('shell-ipc-token-request', () => {
     document.dispatchEvent(new CustomEvent('shell-ipc-token', { detail: shellCallToken }));
   });
 

@@ -110,13 +110,14 @@ bool from_own_document(const HeaderList& headers, const OwnDocument& own) {
 }
 
 Parsed from_http(std::string_view method, std::string_view encoded_command,
-                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller,
+                 const HeaderList& headers, const BodyReader& read_body, const Caller& caller,
                  const OwnDocument& own) {
   if (method != "POST") return Response::error("命令只能以 POST 请求发送");
   const std::string encoded(encoded_command);
   std::unique_ptr<char, GCharFree> command(g_uri_unescape_string(encoded.c_str(), nullptr));
   if (!command) return Response::error("命令名的百分号编码无效：" + encoded);
   if (!from_own_document(headers, own)) return Response::error(acl_refusal(command.get()));
+  if (*command == '\0') return Response::json(nullptr);
 
   Request request = base_request(command.get(), caller);
   std::string content_type;
@@ -126,7 +127,7 @@ Parsed from_http(std::string_view method, std::string_view encoded_command,
     if (key == "content-type") content_type = value;
     request.headers[key] = value;
   }
-  put_body(request, content_type, std::move(body));
+  put_body(request, content_type, read_body());
   return request;
 }
 

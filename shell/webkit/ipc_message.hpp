@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,11 +33,17 @@ struct OwnDocument {
 // the call token header holds `own.call_token`.
 bool from_own_document(const HeaderList& headers, const OwnDocument& own);
 
-// Request channel: POST /ipc/<encoded command> with the caller's headers. A
-// call that is not from the own document is refused as an ungranted command
-// before anything of it is read; the token does not travel on to the bridge.
+// Reads the call's body; called only for a call that is the own document's.
+using BodyReader = std::function<std::vector<std::uint8_t>()>;
+
+// Request channel: POST /ipc/<encoded command> with the caller's headers. The
+// method and the command name are read first; a call that is not from the own
+// document is then refused as an ungranted command without its body being
+// read, and the token does not travel on to the bridge. A call without a
+// command name is invoke's probe of the channel: answered null, it runs
+// nothing.
 Parsed from_http(std::string_view method, std::string_view encoded_command,
-                 const HeaderList& headers, std::vector<std::uint8_t> body, const Caller& caller,
+                 const HeaderList& headers, const BodyReader& read_body, const Caller& caller,
                  const OwnDocument& own);
 
 // The answer to a posted message that is not a text.

@@ -95,11 +95,9 @@ std::vector<std::uint8_t> body_of(WebKitURISchemeRequest* request) {
 void serve_call(WebKitURISchemeRequest* request, Router& router, const ipc::OwnDocument& own,
                 const std::string& path) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  const auto headers = headers_of(request);
-  // Not the page's call: refused without reading its body.
   auto parsed = ipc::from_http(
-      method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()), headers,
-      ipc::from_own_document(headers, own) ? body_of(request) : std::vector<std::uint8_t>{},
+      method != nullptr ? method : "GET", path.substr(ipc::kPathPrefix.size()), headers_of(request),
+      [request] { return body_of(request); },
       caller_of(webkit_uri_scheme_request_get_web_view(request)), own);
   g_object_ref(request);
   SharedRequest held(request, [](WebKitURISchemeRequest* r) { g_object_unref(r); });

@@ -73,63 +73,84 @@ test('alert works over the fallback', async () => {
 
 type Shell = { invoke(command: string, args: unknown, options: unknown): Promise<unknown> };
 
-// invoke writes the headers into the message itself (without recursion); the
-// text must be the one JSON.stringify gives, down to left-out members.
-test('request headers go into the message as JSON.stringify writes them', async () => {
-  const mismatches = await apps.fallback.page.evaluate(async (db) => {
-    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
-    const cases: Record<string, unknown>[] = [
-      {},
-      { path: '%E4%B8%AD', options: 'undefined' },
-      { number: 5, yes: true, none: null, nan: NaN },
-      { skipped: undefined, call() {}, symbol: Symbol('s') },
-      { list: [1, undefined, () => 1, Symbol('t'), 'x', []] },
-      { date: new Date(0), own: { toJSON: (key: string) => `to ${key}` } },
-      { boxed: new String('x'), count: new Number(3), flag: new Boolean(false) },
-      { nested: { a: { b: [{ c: [[], {}] }] } }, '键"\n\u2028': '值\\' },
-    ];
-    const found: string[] = [];
-    for (const headers of cases) {
-      let sent = '';
-      const take = (event: Event) => (sent = JSON.parse((event as CustomEvent<string>).detail).message);
-      document.addEventListener('shell-ipc-call', take, { capture: true, once: true });
-      await shell.invoke('plugin:sql|load', { db }, { headers }).catch(() => undefined);
-      const expected = JSON.stringify({ command: 'plugin:sql|load', headers, contentType: 'application/json', body: JSON.stringify({ db }) });
-      if (sent !== expected) found.push(`${sent} != ${expected}`);
-    }
-    return found;
-  }, DB);
-  expect(mismatches).toEqual([]);
+// Header values are texts: invoke refuses any other value with the host's own
+// text before anything is sent, on both channels alike; an undefined member
+// is left out. Each case tries to add an examiner, so a call that went out
+// would leave a row. `expected` is the refusal, or null for a call that goes.
+const headerCases: [string, string, string | null][] = [
+  ['texts', '({ path: "%E4%B8%AD", options: "undefined" })', null],
+  ['an undefined member', '({ skipped: undefined, path: "x" })', null],
+  ['a number', '({ path: "x", count: 5 })', '请求头 count 的值必须是文本'],
+  ['null', '({ none: null })', '请求头 none 的值必须是文本'],
+  ['a boxed text', '({ boxed: new String("x") })', '请求头 boxed 的值必须是文本'],
+  ['a function', '({ call() {} })', '请求头 call 的值必须是文本'],
+  ['a list', '({ list: ["x"] })', '请求头 list 的值必须是文本'],
+  ['headers that hold themselves', '(() => { const h = {}; h.self = { h }; return h; })()', '请求头 self 的值必须是文本'],
+  ['headers nested 100,000 deep', '(() => { let v = "x"; for (let i = 0; i < 100000; i++) v = { v }; return { deep: v }; })()', '请求头 deep 的值必须是文本'],
+];
+
+test.each(headerCases)('request headers with %s: the same outcome on both channels', async (name, headersSource, expected) => {
+  const examiner = `请求头 ${name}`;
+  const outcomes = await Promise.all(
+    (['request', 'fallback'] as const).map((channel) =>
+      apps[channel].page.evaluate(
+        async ([db, headersSource, examiner]) => {
+          const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
+          const messages: string[] = [];
+          const take = (event: Event) => messages.push(JSON.parse((event as CustomEvent<string>).detail).message);
+          document.addEventListener('shell-ipc-call', take, { capture: true });
+          const headers = (0, eval)(headersSource) as Record<string, unknown>;
+          const args = { db, query: 'INSERT INTO examiners (name) VALUES (?)', values: [examiner] };
+          const answer = await shell.invoke('plugin:sql|execute', args, { headers }).then(
+            () => null,
+            (error: unknown) => String(error),
+          );
+          document.removeEventListener('shell-ipc-call', take, { capture: true });
+          // Only headers that went out can be written here.
+          const written = () =>
+            JSON.stringify({ command: 'plugin:sql|execute', headers: Object.fromEntries(Object.entries(headers).filter(([, value]) => value !== undefined)), contentType: 'application/json', body: JSON.stringify(args) });
+          return { answer, messages: messages.map((message) => (message === written() ? 'as JSON.stringify writes it' : message)) };
+        },
+        [DB, headersSource, `${examiner} ${channel}`] as const,
+      ),
+    ),
+  );
+  expect(outcomes[0]).toEqual({ answer: expected, messages: [] });
+  expect(outcomes[1]).toEqual({ answer: expected, messages: expected === null ? ['as JSON.stringify writes it'] : [] });
+  const rows = await invoke(apps.request.page, 'plugin:sql|select', {
+    db: DB,
+    query: 'SELECT count(*) AS n FROM examiners WHERE name LIKE ?',
+    values: [`${examiner} %`],
+  });
+  expect(rows).toEqual({ ok: true, value: [{ n: expected === null ? 2 : 0 }] });
 });
 
-test('headers that hold themselves reject the call, as JSON.stringify would', async () => {
-  const outcome = await apps.fallback.page.evaluate(async (db) => {
-    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
-    const headers: Record<string, unknown> = {};
-    headers.self = { headers };
-    return shell.invoke('plugin:sql|load', { db }, { headers }).then(
-      () => 'answered',
-      (error: unknown) => (error instanceof TypeError ? 'TypeError' : String(error)),
+// The channel is decided before the first call: a call whose fetch fails
+// afterwards may have reached the host (the page stopped or reloaded while it
+// ran), so it rejects and is not sent again over the fallback.
+test('a call whose answer is lost on the request channel rejects and is not sent again', async () => {
+  const app = await openApp(host, { path: '/__test/blank' });
+  try {
+    expect(await invoke(app.page, 'plugin:sql|load', { db: DB })).toEqual({ ok: true, value: DB });
+    await app.context.route(
+      (url) => url.pathname.startsWith('/ipc/'),
+      (route) => route.abort('failed'),
     );
-  }, DB);
-  expect(outcome).toBe('TypeError');
-});
-
-// Deeper than the engine's own JSON writer goes: the host still sees the
-// message and refuses it where its 65th level opens, and the page goes on.
-test('headers nested deep are refused by the host by their depth', async () => {
-  const head = '{"command":"plugin:sql|load","headers":{"deep":';
-  const tooDeep = `消息嵌套超过 64 层（第 1 行第 ${head.length + 1 + 62 * '{"v":'.length} 列）`;
-  const answers = await apps.fallback.page.evaluate(async (db) => {
-    const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
-    const answers: unknown[] = [];
-    for (const depth of [60, 30_000, 100_000]) {
-      let value: unknown = 'x';
-      for (let i = 0; i < depth; i++) value = { v: value };
-      answers.push(await shell.invoke('plugin:sql|load', { db }, { headers: { deep: value } }).catch((e: unknown) => String(e)));
-    }
-    return answers;
-  }, DB);
-  expect(answers).toEqual(['请求头 deep 的值必须是文本', tooDeep, tooDeep]);
-  expect(await invoke(apps.fallback.page, 'plugin:sql|load', { db: DB })).toEqual({ ok: true, value: DB });
+    const outcome = await app.page.evaluate(async (db) => {
+      const shell = (window as unknown as { __SHELL__: Shell }).__SHELL__;
+      let posted = 0;
+      document.addEventListener('shell-ipc-call', () => posted++, { capture: true });
+      const answer = await shell.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS one', values: [] }, {}).then(
+        () => 'answered',
+        (error: unknown) => (error instanceof TypeError ? error.message : String(error)),
+      );
+      return { answer, posted };
+    }, DB);
+    expect(outcome).toEqual({
+      answer: '命令 plugin:sql|select 的回答没有送达，命令可能已经执行（TypeError: Failed to fetch）',
+      posted: 0,
+    });
+  } finally {
+    await app.close();
+  }
 });

@@ -67,6 +67,20 @@ run_frames() {
   close_and_expect_exit_0 "$WINDOW_ID"
 }
 
+# Calls cut off on their way back, by window.stop() during a slow write and by
+# reloads during writes: each ran once, and the stopped one rejects.
+run_cut_off() {
+  local log=$SESSION_DIR/once.log db=$XDG_CONFIG_HOME/com.kelvo.quel-brin/once.db
+  local expected='ONCE {"stopped":{"outcome":"rejected","rows":1},"twice":[]}'
+  open_page "$log" once.html
+  wait_line "$log" '^ONCE '
+  [[ $(grep '^ONCE ' "$log") == "$expected" ]] || fail "calls cut off: $(grep '^ONCE ' "$log")"
+  close_and_expect_exit_0 "$WINDOW_ID"
+  local landed
+  landed=$(sqlite3 "$db" "SELECT count(*) FROM calls WHERE name LIKE 'load %'")
+  echo "calls cut off: the stopped write rejected and ran once; $landed writes of three reloaded pages landed, none twice"
+}
+
 # Past the file-size limit a write fails as a database error: the program
 # goes on answering, closes with 0, and the database keeps its committed row.
 run_file_size() {
@@ -147,10 +161,11 @@ run_once 3 1
 # Closing while statements run that never end.
 run_stuck
 run_frames
+run_cut_off
 # A write over the file-size limit.
 run_file_size
 # The page's web process lost, then lost again at once.
 run_lost_page
 # Our own closes above ended web processes too: none of them was taken for a loss.
-! grep -H '^shell: the web process' "$SESSION_DIR"/{run*,stuck,frames,file_size}.log ||
+! grep -H '^shell: the web process' "$SESSION_DIR"/{run*,stuck,frames,once,file_size}.log ||
   fail "a close was taken for a lost page"

@@ -11,7 +11,9 @@
 //   file_size.html writes past the file-size limit the script sets and reports
 //   the answer through plugin:smoke|over_limit.
 //   lost.html reports each load through plugin:smoke|loaded (lost web
-//   process test).
+//   process test);
+//   once.html cuts calls off with window.stop() and reloads and reports
+//   through plugin:smoke|once how often each ran.
 #include <brotli/encode.h>
 
 #include <atomic>
@@ -50,7 +52,7 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
 
 constexpr const char* kPageFiles[] = {"index.html",  "smoke.js",  "stuck.html",     "stuck.js",
                                       "frames.html", "frames.js", "file_size.html", "file_size.js",
-                                      "lost.html",   "lost.js"};
+                                      "lost.html",   "lost.js",   "once.html",      "once.js"};
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
@@ -75,8 +77,8 @@ shell::Grants grants() {
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
         "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|frames",
-        "plugin:smoke|over_limit", "plugin:smoke|loaded", "plugin:dialog|message",
-        "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
+        "plugin:smoke|over_limit", "plugin:smoke|loaded", "plugin:smoke|once",
+        "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
   return grants;
@@ -107,25 +109,16 @@ void say(const std::string& line) {
 }
 
 // Where the host refuses a message whose headers hold {"deep": ...} nested in
-// {"v": ...}: its 65th level opens at the 63rd "{"v":".
+// {"v": ...} (one that invoke would not send): its 65th level opens at the
+// 63rd "{"v":".
 std::string deep_message_refusal() {
   const std::string head = R"({"command":"plugin:smoke|echo","headers":{"deep":)";
   const std::size_t column = head.size() + 1 + 62 * std::string(R"({"v":)").size();
   return "消息嵌套超过 64 层（第 1 行第 " + std::to_string(column) + " 列）";
 }
 
-// Headers nested deep: on the request channel the engine makes them the text
-// "[object Object]"; the fallback carries them in the message's text, which
-// the host refuses.
-nlohmann::json expected_deep_headers(bool fetch_broken) {
-  const nlohmann::json outcome = fetch_broken
-                                     ? nlohmann::json{{"rejected", deep_message_refusal()}}
-                                     : nlohmann::json{{"resolved", nlohmann::json::object()}};
-  return {outcome, outcome};
-}
-
 // What the page must have seen, given the number of starts so far.
-nlohmann::json expected_report(int runs, bool fetch_broken) {
+nlohmann::json expected_report(int runs) {
   return {
       {"runs", runs},
       {"echo", {{"text", "中文"}, {"map", {{"k", 1}}}, {"list", {1, nullptr}}, {"bytes", {1, 2}}}},
@@ -134,7 +127,10 @@ nlohmann::json expected_report(int runs, bool fetch_broken) {
       {"refused", {{"rejected", "Command plugin:smoke|not_granted not allowed by ACL"}}},
       {"parallel", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}},
       {"frame", {{"invoke", "refused"}, {"message", "refused"}}},
-      {"deepHeaders", expected_deep_headers(fetch_broken)},
+      // Refused by invoke before anything is sent, on either channel.
+      {"deepHeaders",
+       {{{"rejected", "请求头 deep 的值必须是文本"}},
+        {{"rejected", "请求头 deep 的值必须是文本"}}}},
       {"foreignCalls", {{"object", "ignored"}, {"text", deep_message_refusal()}}},
       {"newWindow", "refused"},
       {"confirmed", true},
@@ -160,11 +156,11 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   plugin.commands["report"] = [expected_runs, fetch_broken](const shell::Request& r) {
     auto seen = r.args;
     const auto failures = seen.value("fetchFailures", 0);
-    // Every call after the first broken fetch goes over the fallback, so one
-    // failure is the count when the switch works.
+    // The channel is decided once, before the first call: one failed fetch
+    // (that probe) when the switch to the fallback works, no call sent twice.
     const bool channel_ok = fetch_broken ? failures == 1 : failures == 0;
     seen["fetchFailures"] = 0;
-    if (seen == expected_report(expected_runs, fetch_broken) && channel_ok) {
+    if (seen == expected_report(expected_runs) && channel_ok) {
       say("PAGE OK runs=" + std::to_string(expected_runs) +
           " fetch_failures=" + std::to_string(failures));
     } else {
@@ -182,6 +178,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   };
   plugin.commands["over_limit"] = [](const shell::Request& r) {
     say("OVER LIMIT " + r.args.dump());
+    return shell::Response::json(nullptr);
+  };
+  plugin.commands["once"] = [](const shell::Request& r) {
+    say("ONCE " + r.args.dump());
     return shell::Response::json(nullptr);
   };
   plugin.commands["loaded"] = [](const shell::Request& r) {

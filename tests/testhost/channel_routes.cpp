@@ -43,7 +43,8 @@ void request_channel(HostParts& parts, const httplib::Request& http, httplib::Re
   target.remove_prefix(shell::ipc::kPathPrefix.size());
   shell::ipc::HeaderList headers(http.headers.begin(), http.headers.end());
   auto parsed = shell::ipc::from_http(
-      http.method, target, headers, std::vector<std::uint8_t>(http.body.begin(), http.body.end()),
+      http.method, target, headers,
+      [&http] { return std::vector<std::uint8_t>(http.body.begin(), http.body.end()); },
       caller_of(http, parts.identity), {parts.identity.origin, parts.identity.call_token});
   const auto response = run(parts, std::move(parsed), http.path + "\n" + http.body);
   out.status = 200;

@@ -10,6 +10,10 @@ namespace ipc = shell::ipc;
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
+ipc::BodyReader body(const std::string& text) {
+  return [text] { return bytes_of(text); };
+}
+
 const shell::Caller kMain{"main", "main", true};
 const ipc::OwnDocument kOwn{"zentrivo://localhost", std::string(64, 'a')};
 const std::pair<std::string, std::string> kToken{"Shell-Call-Token", kOwn.call_token};
@@ -17,7 +21,7 @@ const std::pair<std::string, std::string> kToken{"Shell-Call-Token", kOwn.call_t
 TEST(RequestChannel, DecodesTheCommandAndKeepsHeadersUnderLowerCaseNames) {
   auto parsed = ipc::from_http("POST", "plugin%3Asql%7Cselect",
                                {{"Content-Type", "application/json"}, {"Path", "a%20b"}, kToken},
-                               bytes_of(R"({"db":"sqlite:x.db","values":[]})"), kMain, kOwn);
+                               body(R"({"db":"sqlite:x.db","values":[]})"), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Request>(parsed));
   const auto& request = std::get<Request>(parsed);
   EXPECT_EQ(request.command, "plugin:sql|select");
@@ -39,7 +43,7 @@ TEST(RequestChannel, OctetStreamBodyArrivesAsRawBytesWhateverItsSpelling) {
   auto parsed =
       ipc::from_http("POST", "plugin%3Afs%7Cwrite_file",
                      {{"content-type", "Application/Octet-Stream; charset=binary"}, kToken},
-                     bytes_of(raw), kMain, kOwn);
+                     body(raw), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Request>(parsed));
   const auto& request = std::get<Request>(parsed);
   EXPECT_TRUE(request.has_bytes);
@@ -60,7 +64,7 @@ class MalformedRequest : public testing::TestWithParam<Refusal> {};
 TEST_P(MalformedRequest, IsAnsweredWithAnErrorTextInsteadOfReachingTheRouter) {
   const auto& c = GetParam();
   auto parsed = ipc::from_http(c.method, c.command, {{"Content-Type", c.content_type}, kToken},
-                               bytes_of(c.body), kMain, kOwn);
+                               body(c.body), kMain, kOwn);
   ASSERT_TRUE(std::holds_alternative<Response>(parsed));
   const auto& response = std::get<Response>(parsed);
   EXPECT_FALSE(response.ok);
@@ -86,13 +90,19 @@ struct Stranger {
 class CallFromAnotherDocument : public testing::TestWithParam<Stranger> {};
 
 // A frame of another origin can send no token (it cannot read it), a form
-// post or a no-cors fetch no header at all.
-TEST_P(CallFromAnotherDocument, IsRefusedAsUngrantedBeforeTheRouter) {
+// post or a no-cors fetch no header of its own.
+TEST_P(CallFromAnotherDocument, IsRefusedAsUngrantedWithoutReadingItsBody) {
   auto headers = GetParam().headers;
   headers.emplace_back("Content-Type", "text/plain");
-  auto parsed =
-      ipc::from_http("POST", "plugin%3Asql%7Cexecute", headers,
-                     bytes_of(R"({"db":"sqlite:x.db","query":"DELETE FROM t"})"), kMain, kOwn);
+  bool read = false;
+  auto parsed = ipc::from_http(
+      "POST", "plugin%3Asql%7Cexecute", headers,
+      [&read] {
+        read = true;
+        return bytes_of(R"({"db":"sqlite:x.db","query":"DELETE FROM t"})");
+      },
+      kMain, kOwn);
+  EXPECT_FALSE(read);
   ASSERT_TRUE(std::holds_alternative<Response>(parsed));
   EXPECT_FALSE(std::get<Response>(parsed).ok);
   EXPECT_EQ(std::get<Response>(parsed).body, "Command plugin:sql|execute not allowed by ACL");
@@ -109,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Stranger{"TokenFromOtherOrigin",
                              {{"origin", "zentrivo://localhost.example"}, kToken}}),
     [](const auto& info) { return info.param.name; });
+
+// invoke decides its channel with it: an answer, and nothing run.
+TEST(RequestChannel, AnswersACallWithoutCommandNameWithNullAndNoRequest) {
+  auto parsed = ipc::from_http("POST", "", {{"Content-Type", "application/json"}, kToken},
+                               body("{}"), kMain, kOwn);
+  ASSERT_TRUE(std::holds_alternative<Response>(parsed));
+  const auto& response = std::get<Response>(parsed);
+  EXPECT_TRUE(response.ok);
+  EXPECT_EQ(response.content_type, "application/json");
+  EXPECT_EQ(response.body, "null");
+}
 
 TEST(RequestChannel, TakesTheOwnOriginOrNoneWithTheToken) {
   for (const ipc::HeaderList& headers :

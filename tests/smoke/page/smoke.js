@@ -33,16 +33,17 @@ function frameCalls() {
   });
 }
 
-// Request headers nested `depth` deep: the message fallback must hand them to
-// the host as text, which refuses them, instead of ending the page's process.
+// Request headers nested `depth` deep: not text, so invoke refuses them on
+// either channel before anything is sent.
 function nestedHeaders(depth) {
   let value = 'x';
   for (let i = 0; i < depth; i++) value = { v: value };
   return { deep: value };
 }
 
-// The text of a message like invoke's for nestedHeaders(depth), made without
-// the engine's JSON writer.
+// The text of a message with nestedHeaders(depth), made without the engine's
+// JSON writer: the host must refuse it by its depth instead of ending the
+// page's process.
 function nestedMessageText(depth) {
   const nested = '{"v":'.repeat(depth) + '"x"' + '}'.repeat(depth);
   return '{"command":"plugin:smoke|echo","headers":{"deep":' + nested + '},"contentType":"application/json","body":"{}"}';
