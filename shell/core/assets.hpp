@@ -23,6 +23,13 @@ struct Document {
   std::vector<std::uint8_t> bytes;
 };
 
+// The Content-Security-Policy every document is served with: sandboxed
+// without top navigation, so that no frame inside a page (the sandbox holds
+// for every frame below) can replace the top document; the page keeps its
+// origin, scripts, forms, dialogs, downloads and window requests.
+inline constexpr std::string_view kDocumentPolicy =
+    "sandbox allow-downloads allow-forms allow-modals allow-popups allow-same-origin allow-scripts";
+
 // The lookup of the window shell: trailing "/" removed, percent-decoded,
 // candidate chain, decompressed anew for every request. `request_path` is the
 // URI's path without query or fragment. Nothing only when no candidate, not

@@ -70,7 +70,7 @@ WebKitWebView* create_view(const WindowConfig& config, WebKitWebContext* context
                                             settings.get(), nullptr));
   set_view_label(view, config.label);
   install_script_channel(view, router, bridge_script);
-  keep_on_local_origin(view);
+  keep_on_local_origin(view, local_url(config.url));
   return view;
 }
 

@@ -98,8 +98,10 @@ bool from_own_document(const HeaderList& headers, const OwnDocument& own) {
   std::optional<std::string_view> token;
   for (const auto& [name, value] : headers) {
     const auto key = lower(name);
-    // A frame of another origin says "null" here; a no-cors fetch or a form
-    // post of one says nothing, which the token covers.
+    // WebKitGTK sends one only with a cors fetch from another origin, where a
+    // sandboxed frame says "null"; a same-origin or a no-cors fetch sends
+    // none, which the token covers. (A form post to a command address is
+    // refused as a navigation before it gets here.)
     if (key == "origin" && value != own.origin) return false;
     if (key == kCallTokenHeader) {
       if (token) return false;  // sent twice: not our invoke

@@ -61,7 +61,7 @@ void serve_document(WebKitURISchemeRequest* request, const AssetTable& assets,
   auto document = lookup_document(assets, path);
   if (!document) return fail(request, "no document for " + path);
   finish(request, std::string(document->bytes.begin(), document->bytes.end()),
-         document->content_type, {});
+         document->content_type, {{"Content-Security-Policy", std::string(kDocumentPolicy)}});
 }
 
 ipc::HeaderList headers_of(WebKitURISchemeRequest* request) {

@@ -2,8 +2,10 @@
 # The shell in a real window: geometry, both channels, the GTK message boxes,
 # browser storage across restarts, the navigation rule, and a clean close, also
 # while SQL statements run that would never end; calls from frames of another
-# origin. A page whose web process is killed is loaded again; killed again at
-# once, it is given up (exit code 101).
+# origin; calls cut off by a stop or a reload, which run once; the top
+# document, which only the application's documents may be. A page whose web
+# process is killed is loaded again; killed again at once, it is given up
+# (exit code 101).
 # Usage: shell_smoke.sh SMOKE_HOST ARTIFACT_DIR
 source "$(dirname "$0")/x_session.sh"
 SMOKE_HOST=$1
@@ -79,6 +81,29 @@ run_cut_off() {
   local landed
   landed=$(sqlite3 "$db" "SELECT count(*) FROM calls WHERE name LIKE 'load %'")
   echo "calls cut off: the stopped write rejected and ran once; $landed writes of three reloaded pages landed, none twice"
+}
+
+# Frames try to replace the top document and cannot; the page's own try at a
+# command address is refused as a navigation, and an empty top document it
+# makes itself is replaced by the start page.
+run_top_document() {
+  local log=$SESSION_DIR/top.log page=zentrivo://localhost/top.html
+  local command='zentrivo://localhost/ipc/plugin%3Asmoke%7Cecho'
+  open_page "$log" top.html
+  wait_line "$log" '^TOP .*"load":2}$'
+  local expected
+  expected=$(printf '%s\n' \
+    "TOP {\"href\":\"$page\",\"load\":1}" \
+    "TOP {\"href\":\"$page\",\"stayed\":[\"sandboxed blank\",\"sandboxed srcdoc\",\"sandboxed command\",\"sandboxed form\",\"same-origin blank\"]}" \
+    "TOP {\"still\":\"$page\"}" \
+    "TOP {\"href\":\"$page\",\"load\":2}")
+  [[ $(grep '^TOP ' "$log") == "$expected" ]] || fail "the top document: $(grep '^TOP ' "$log")"
+  grep -qxF "shell: navigation to $command refused" "$log" || fail "the page's navigation to a command address was not refused: $(cat "$log")"
+  grep -qxF "shell: the top document became about:blank; loading $page again" "$log" ||
+    fail "the empty top document was not replaced: $(cat "$log")"
+  [[ $(grep -c '^shell: ' "$log") == 2 ]] || fail "other refusals than the page's own two: $(grep '^shell: ' "$log")"
+  echo "the top document: the frames' five tries left the page as it was; a command address refused; an empty top document replaced by the start page"
+  close_and_expect_exit_0 "$WINDOW_ID"
 }
 
 # Past the file-size limit a write fails as a database error: the program
@@ -162,10 +187,11 @@ run_once 3 1
 run_stuck
 run_frames
 run_cut_off
+run_top_document
 # A write over the file-size limit.
 run_file_size
 # The page's web process lost, then lost again at once.
 run_lost_page
 # Our own closes above ended web processes too: none of them was taken for a loss.
-! grep -H '^shell: the web process' "$SESSION_DIR"/{run*,stuck,frames,once,file_size}.log ||
+! grep -H '^shell: the web process' "$SESSION_DIR"/{run*,stuck,frames,once,top,file_size}.log ||
   fail "a close was taken for a lost page"

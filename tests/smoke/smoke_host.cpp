@@ -13,7 +13,9 @@
 //   lost.html reports each load through plugin:smoke|loaded (lost web
 //   process test);
 //   once.html cuts calls off with window.stop() and reloads and reports
-//   through plugin:smoke|once how often each ran.
+//   through plugin:smoke|once how often each ran;
+//   top.html has frames and itself try to replace the top document and
+//   reports what stayed through plugin:smoke|top.
 #include <brotli/encode.h>
 
 #include <atomic>
@@ -52,7 +54,8 @@ std::vector<std::uint8_t> brotli(const std::string& text) {
 
 constexpr const char* kPageFiles[] = {"index.html",  "smoke.js",  "stuck.html",     "stuck.js",
                                       "frames.html", "frames.js", "file_size.html", "file_size.js",
-                                      "lost.html",   "lost.js",   "once.html",      "once.js"};
+                                      "lost.html",   "lost.js",   "once.html",      "once.js",
+                                      "top.html",    "top.js"};
 
 shell::AssetTable page_assets(std::vector<std::vector<std::uint8_t>>& storage) {
   shell::AssetTable table;
@@ -77,7 +80,7 @@ shell::Grants grants() {
   for (const char* command :
        {"plugin:smoke|echo", "plugin:smoke|bytes", "plugin:smoke|fail", "plugin:smoke|report",
         "plugin:smoke|still_here", "plugin:smoke|stuck", "plugin:smoke|frames",
-        "plugin:smoke|over_limit", "plugin:smoke|loaded", "plugin:smoke|once",
+        "plugin:smoke|over_limit", "plugin:smoke|loaded", "plugin:smoke|once", "plugin:smoke|top",
         "plugin:dialog|message", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select"}) {
     grants.allowed[command] = {shell::GrantEntry{true, {"main"}, {}, std::nullopt}};
   }
@@ -182,6 +185,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   };
   plugin.commands["once"] = [](const shell::Request& r) {
     say("ONCE " + r.args.dump());
+    return shell::Response::json(nullptr);
+  };
+  plugin.commands["top"] = [](const shell::Request& r) {
+    say("TOP " + r.args.dump());
     return shell::Response::json(nullptr);
   };
   plugin.commands["loaded"] = [](const shell::Request& r) {

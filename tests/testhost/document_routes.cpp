@@ -21,7 +21,9 @@ void add_document_routes(httplib::Server& server, HostParts& parts) {
     out.set_header("Cache-Control", "no-store");
     out.set_content(parts.bridge_script, "text/javascript");
   });
+  // Served as the window serves its documents.
   server.Get("/__test/blank", [](const httplib::Request&, httplib::Response& out) {
+    out.set_header("Content-Security-Policy", std::string(shell::kDocumentPolicy));
     out.set_content(kBlankDocument, "text/html");
   });
   server.Get(R"(/ipc(/.*|-fallback))", [](const httplib::Request&, httplib::Response& out) {
@@ -38,6 +40,7 @@ void add_document_routes(httplib::Server& server, HostParts& parts) {
       return;
     }
     out.set_header("Cache-Control", "no-store");
+    out.set_header("Content-Security-Policy", std::string(shell::kDocumentPolicy));
     out.set_content(std::string(document->bytes.begin(), document->bytes.end()),
                     document->content_type.c_str());
   });

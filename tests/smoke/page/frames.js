@@ -15,6 +15,8 @@ const settle = (promise) => promise.then(
 );
 
 // A text/plain form body is "name=value\r\n": name and value make it JSON.
+// The window refuses the sink frame's navigation to a command address, so
+// the post may never load anything.
 function formPost(route) {
   return new Promise((done) => {
     const sink = document.createElement('iframe');
@@ -31,6 +33,7 @@ function formPost(route) {
     form.appendChild(field);
     document.body.appendChild(form);
     sink.addEventListener('load', () => done(), { once: true });
+    setTimeout(done, 2000);
     form.submit();
   });
 }
