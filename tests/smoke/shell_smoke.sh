@@ -78,6 +78,7 @@ run_cut_off() {
   wait_line "$log" '^ONCE '
   [[ $(grep '^ONCE ' "$log") == "$expected" ]] || fail "calls cut off: $(grep '^ONCE ' "$log")"
   close_and_expect_exit_0 "$WINDOW_ID"
+  check_database "$db" "after the close" "SELECT count(*) FROM calls WHERE name = 'stopped'" 1
   local landed
   landed=$(sqlite3 "$db" "SELECT count(*) FROM calls WHERE name LIKE 'load %'")
   echo "calls cut off: the stopped write rejected and ran once; $landed writes of three reloaded pages landed, none twice"
