@@ -141,6 +141,15 @@ nlohmann::json expected_report(int runs) {
   };
 }
 
+// A command that writes what a page reports on a line of its own, for the
+// script to compare.
+shell::Handler report_line(const std::string& prefix) {
+  return [prefix](const shell::Request& r) {
+    say(prefix + r.args.dump());
+    return shell::Response::json(nullptr);
+  };
+}
+
 shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
   shell::Plugin plugin;
   plugin.name = "smoke";
@@ -175,22 +184,10 @@ shell::Plugin smoke_plugin(int expected_runs, bool fetch_broken) {
     say("STATEMENTS RUNNING");
     return shell::Response::json(nullptr);
   };
-  plugin.commands["frames"] = [](const shell::Request& r) {
-    say("FRAMES " + r.args.dump());
-    return shell::Response::json(nullptr);
-  };
-  plugin.commands["over_limit"] = [](const shell::Request& r) {
-    say("OVER LIMIT " + r.args.dump());
-    return shell::Response::json(nullptr);
-  };
-  plugin.commands["once"] = [](const shell::Request& r) {
-    say("ONCE " + r.args.dump());
-    return shell::Response::json(nullptr);
-  };
-  plugin.commands["top"] = [](const shell::Request& r) {
-    say("TOP " + r.args.dump());
-    return shell::Response::json(nullptr);
-  };
+  plugin.commands["frames"] = report_line("FRAMES ");
+  plugin.commands["over_limit"] = report_line("OVER LIMIT ");
+  plugin.commands["once"] = report_line("ONCE ");
+  plugin.commands["top"] = report_line("TOP ");
   plugin.commands["loaded"] = [](const shell::Request& r) {
     static std::atomic<int> loads = 0;
     say("PAGE LOADED " + std::to_string(++loads) + " " + r.args.value("href", ""));
